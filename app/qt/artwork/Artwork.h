@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+
+namespace brindle::art {
+
+// All of Brindle's pictures are drawn here from code, for each window size ('L', 'M', 'S'),
+// at the sizes of that size's design (calendar/CalendarDesign.h). Pictures are made once and
+// cached; every call after the first is cheap.
+
+// The picture lists of a calendar window.
+enum class PictureList { LeftDays, BotDays, RightDays, Month, Year };
+
+// The window's background: the frame with the day numbers 1-31 printed in the U around the
+// central panel. Pure white (#FFFFFF) marks what is cut out of the window's outline.
+const QImage& Background(char size);
+
+// Picture k (1-based) of a list: weekday strips for k = 1..7 (the 1st on Monday..Sunday), month
+// names for k = 1..12, digits for k = 1..9 and 10 for the digit 0. Year digits are drawn on the
+// see-through colour of the year pictures (kYearMaskColor).
+const QImage& ListPicture(char size, PictureList list, int k);
+
+// ImgCover1..3 (n = 1..3): blank frame that hides day 31, days 30-31, days 29-31.
+const QImage& Cover(char size, int n);
+
+// Image1 (n = 1, top right) and Image2 (n = 2, bottom right): small decorations.
+const QImage& Decoration(char size, int n);
+
+// The day indicator's picture, 38 x 40 on kIndicatorMaskColor (all sizes; the smaller windows
+// stretch it).
+const QImage& DayIndicator();
+
+// The preferences picture TransPictureCtl1: 138 x 29 (L), 90 x 19 (M), 69 x 15 (S), on
+// kPreferencesMaskColor.
+const QImage& PreferencesPicture(char size);
+
+// The custom cursor of the month and year selectors and the day cells (32 x 32, hot spot at
+// its tip).
+QPixmap SelectCursorPixmap();
+QPoint SelectCursorHotSpot();
+
+// The tray and window icon.
+QIcon AppIcon();
+
+// "space.jpg": the picture shown in the player for a new appointment (516 x 377).
+QImage SpacePicture();
+
+// See-through colours of the masked pictures, as 0xRRGGBB.
+inline constexpr QRgb kYearMaskColor = 0xC1C1C1;
+inline constexpr QRgb kIndicatorMaskColor = 0xBDBDBD;
+inline constexpr QRgb kPreferencesMaskColor = 0xB9B9B9;
+// The colour cut out of the calendar windows' outline.
+inline constexpr QRgb kWindowMaskColor = 0xFFFFFF;
+
+}  // namespace brindle::art
