@@ -10,6 +10,7 @@
 #include "platform/Forms.h"
 #include "startup/Settings.h"
 #include "store/AppointmentRecord.h"
+#include "store/Scrambling.h"
 
 namespace brindle {
 
@@ -29,6 +30,7 @@ struct AppointmentStore {
     std::vector<AppointmentRecord> Appointments{AppointmentRecord{}};
     AppointmentRecord WorkingAppointment;
     std::int16_t FoundIndex = 0;
+    bool FileUnreadable = false;  // Details.amc could not be read, so it must not be written over
 };
 
 // The next appointment, as the reminder scanner watches it.
@@ -65,6 +67,7 @@ struct Program {
     Forms forms;
 
     SettingsRecord Settings;
+    ScramblingKeys Keys;
     bool StorageWarned = false;  // the user has been told the folder cannot be written
 
     CalendarForm* CalendarWindow = nullptr;

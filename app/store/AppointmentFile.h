@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/Bytes.h"
+#include "store/AppointmentRecord.h"
+
+namespace brindle {
+
+inline constexpr const char* kAppointmentFileName = "Details.amc";
+
+// A record holds a text longer than the 65,535 bytes its 2-byte length can describe.
+class RecordTooLong : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// One record, field by field in the order of AppointmentRecord: texts as a 2-byte length and
+// their bytes, numbers little-endian, no gaps. A blank record is 38 zero bytes.
+void WriteAppointment(ByteWriter& out, const AppointmentRecord& record);
+// Reads one record at the reader's position; a field beyond the end is left blank.
+AppointmentRecord ReadAppointment(ByteReader& in);
+
+// The records back to back from byte 0, without header or count. Raises RecordTooLong, naming the
+// record's date, when a text cannot be stored.
+Bytes EncodeAppointmentFile(const std::vector<AppointmentRecord>& records);
+
+struct AppointmentFileContents {
+    std::vector<AppointmentRecord> Records;  // always the number asked for
+    std::size_t WholeRecords = 0;            // how many of them the file held in full
+};
+
+// Reads `count` records from byte 0. Records (or their fields) beyond the end of the data are
+// blank; bytes behind the last record read are ignored.
+AppointmentFileContents DecodeAppointmentFile(const Bytes& data, std::size_t count);
+
+}  // namespace brindle
