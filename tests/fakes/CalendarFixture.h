@@ -1,0 +1,27 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "calendar/CalendarForm.h"
+#include "fakes/TestProgram.h"
+#include "startup/Startup.h"
+
+namespace brindle::test {
+
+// A Program whose calendar window of the given size is open, as after ShowCalendarWindow.
+struct CalendarFixture : ::testing::Test {
+    TestProgram t;
+    Program& program = t.program;
+
+    CalendarForm& Open(const char* letter = "L") {
+        ShowCalendarWindow(program, letter);
+        return *program.CalendarWindow;
+    }
+    CalendarForm& Window() { return *program.CalendarWindow; }
+    // Loads a plain form standing for one of the program's other windows.
+    Form& LoadOther(const std::string& name) {
+        return program.forms.Load(std::make_unique<Form>(name));
+    }
+};
+
+}  // namespace brindle::test

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Desktop.h"
+
+namespace brindle::test {
+
+// Records what the behaviour asked of the desktop.
+class FakeDesktop : public Desktop {
+public:
+    void ShowMessage(const std::string& text) override { Messages.push_back(text); }
+    ScreenSize Screen() const override { return ScreenSizeValue; }
+    void RegisterHelpFile(const std::string& path) override { HelpFile = path; }
+    bool FileExists(const std::string& path) const override { return Files.count(path) > 0; }
+
+    std::vector<std::string> Messages;
+    ScreenSize ScreenSizeValue{1280, 1024};
+    std::string HelpFile;
+    std::set<std::string> Files;
+};
+
+}  // namespace brindle::test
