@@ -4,6 +4,8 @@
 
 namespace brindle {
 
+struct Form;
+
 struct ScreenSize {
     int Width = 0;
     int Height = 0;
@@ -18,7 +20,11 @@ public:
     virtual ScreenSize Screen() const = 0;
     // The help file opened by F1 and the Help menu item.
     virtual void RegisterHelpFile(const std::string& path) = 0;
+    // Opens the registered help file (what F1 does on the program's windows).
+    virtual void OpenHelp() = 0;
     virtual bool FileExists(const std::string& path) const = 0;
+    // Puts the window on top of all others (topmost) or back among them, showing it.
+    virtual void SetTopmost(Form& window, bool topmost) = 0;
 };
 
 }  // namespace brindle

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Desktop.h"
+#include "platform/Form.h"
 
 namespace brindle::test {
 
@@ -14,12 +15,18 @@ public:
     void ShowMessage(const std::string& text) override { Messages.push_back(text); }
     ScreenSize Screen() const override { return ScreenSizeValue; }
     void RegisterHelpFile(const std::string& path) override { HelpFile = path; }
+    void OpenHelp() override { ++HelpOpened; }
     bool FileExists(const std::string& path) const override { return Files.count(path) > 0; }
+    void SetTopmost(Form& window, bool topmost) override {
+        Topmost.push_back(window.Name + (topmost ? " on" : " off"));
+    }
 
     std::vector<std::string> Messages;
     ScreenSize ScreenSizeValue{1280, 1024};
     std::string HelpFile;
     std::set<std::string> Files;
+    int HelpOpened = 0;
+    std::vector<std::string> Topmost;
 };
 
 }  // namespace brindle::test
