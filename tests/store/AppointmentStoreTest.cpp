@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include "fakes/TestProgram.h"
+#include "startup/Settings.h"
+#include "store/AppointmentFile.h"
+#include "store/AppointmentStore.h"
+#include "store/StoreFixtures.h"
+
+namespace brindle {
+namespace {
+
+using test::DateOnlyRecordBytes;
+using test::SampleRecord;
+
+struct StoreTest : ::testing::Test {
+    test::TestProgram t;
+    Program& program = t.program;
+    AppointmentStore& store = program.Store;
+
+    void Store(const std::string& date, const std::string& heading = "") {
+        store.WorkingAppointment = AppointmentRecord{.EventDate = date, .Heading = heading};
+        StoreWorkingAppointment(program);
+    }
+    // A store of `count` records with distinct dates, and its spare.
+    void Fill(std::size_t count) {
+        store.Appointments.assign(count + 1, AppointmentRecord{});
+        for (std::size_t i = 0; i < count; ++i) {
+            store.Appointments[i].EventDate = "d" + std::to_string(i);
+        }
+        program.Settings.AppointmentCount = static_cast<std::int16_t>(count);
+    }
+    std::int16_t StoredCount() {
+        SettingsRecord r;
+        DecodeSettings(t.folder.Read(kSettingsFileName), r);
+        return r.AppointmentCount;
+    }
+};
+
+TEST_F(StoreTest, AnEmptyStoreIsOneBlankRecord) {
+    LoadAppointments(program);
+    EXPECT_EQ(store.Appointments, std::vector<AppointmentRecord>(1));
+    SaveAppointments(program);
+    EXPECT_EQ(t.folder.Read(kAppointmentFileName), Bytes(38, 0));
+    EXPECT_EQ(StoredCount(), 0);
+    EXPECT_TRUE(t.desktop.Messages.empty());
+}
+
+TEST_F(StoreTest, ThreeAppointmentsAreSavedWithTheSpareAndLoadBack) {
+    Store("1/03/2024");
+    Store("2/03/2024");
+    Store("00/00/00");
+    Store("2/03/2024", "0A");  // the same date again overwrites
+    ASSERT_EQ(program.Settings.AppointmentCount, 3);
+    ASSERT_EQ(store.Appointments.size(), 4u);
+    SaveAppointments(program);
+    Bytes expected = DateOnlyRecordBytes("1/03/2024");
+    const Bytes second = {0,   0,   0,   0, 0, 0, 0, 0,   0,   0, 0, 0,   0,   0,   0,   0,   0,
+                          0,   0,   0,   0, 0, 0, 0, 0,   0,   9, 0, '2', '/', '0', '3', '/', '2',
+                          '0', '2', '4', 0, 0, 2, 0, '0', 'A', 0, 0, 0,   0,   0,   0};
+    expected.insert(expected.end(), second.begin(), second.end());
+    const Bytes third = DateOnlyRecordBytes("00/00/00");
+    expected.insert(expected.end(), third.begin(), third.end());
+    expected.insert(expected.end(), 38, 0);
+    EXPECT_EQ(t.folder.Read(kAppointmentFileName), expected);
+    EXPECT_EQ(StoredCount(), 3);
+
+    test::TestProgram again;
+    again.folder.Write(kSettingsFileName, t.folder.Read(kSettingsFileName));
+    again.folder.Write(kAppointmentFileName, expected);
+    std::string letter;
+    ReadSettings(again.program, letter);
+    LoadAppointments(again.program);
+    EXPECT_EQ(again.program.Store.Appointments, store.Appointments);
+    EXPECT_TRUE(t.desktop.Messages.empty());
+    EXPECT_TRUE(again.desktop.Messages.empty());
+}
+
+TEST_F(StoreTest, SaveKeepsTheBytesBehindTheRecords) {
+    Bytes old = DateOnlyRecordBytes("1/03/2024");
+    old.insert(old.end(), 38, 0);
+    const Bytes tail = {'o', 'l', 'd', 0xAA, 0xBB};
+    old.insert(old.end(), tail.begin(), tail.end());
+    t.folder.Write(kAppointmentFileName, old);
+    program.Settings.AppointmentCount = 1;
+    LoadAppointments(program);
+    EXPECT_EQ(store.Appointments[0].EventDate, "1/03/2024");
+    EXPECT_EQ(store.Appointments[1], AppointmentRecord{});
+    store.Appointments[0].EventDate = "1/3/24";  // three bytes shorter
+    SaveAppointments(program);
+    const Bytes now = t.folder.Read(kAppointmentFileName);
+    ASSERT_EQ(now.size(), old.size());
+    EXPECT_EQ(Bytes(now.end() - 8, now.end()), Bytes(old.end() - 8, old.end()));
+    EXPECT_EQ(now[26], 6);
+}
+
+TEST_F(StoreTest, DamagedInputIsReportedAndLoadsWhatCanBeRead) {
+    struct Row {
+        const char* what;
+        std::int16_t count;
+        Bytes file;
+        std::size_t expectedSize;
+        const char* message;  // a piece of the message, or nullptr for none
+    };
+    const Row rows[] = {
+        {"negative count", -5, DateOnlyRecordBytes("1/03/2024"), 1, "-5"},
+        {"file shorter than the count", 3, test::kSampleRecordBytes, 4, "holds 1 of the 3"},
+        {"text length past the end", 1, {0x10, 0x00, 'x'}, 2, "holds 0 of the 1"},
+        {"missing spare is normal", 1, test::kSampleRecordBytes, 2, nullptr},
+        {"the largest count on a tiny file", kMaxAppointmentCount, Bytes(38, 0), 32768,
+         "holds 1 of the 32767"},
+    };
+    for (const Row& row : rows) {
+        test::TestProgram p;
+        p.folder.Write(kAppointmentFileName, row.file);
+        p.program.Settings.AppointmentCount = row.count;
+        LoadAppointments(p.program);
+        EXPECT_EQ(p.program.Store.Appointments.size(), row.expectedSize) << row.what;
+        EXPECT_EQ(std::size_t(p.program.Settings.AppointmentCount) + 1, row.expectedSize)
+            << row.what;
+        if (!row.message) {
+            EXPECT_TRUE(p.desktop.Messages.empty()) << row.what;
+            continue;
+        }
+        ASSERT_EQ(p.desktop.Messages.size(), 1u) << row.what;
+        EXPECT_NE(p.desktop.Messages[0].find(row.message), std::string::npos)
+            << row.what << ": " << p.desktop.Messages[0];
+    }
+}
+
+TEST_F(StoreTest, FindsTheFirstRecordOfExactlyThatDate) {
+    store.Appointments = {{.EventDate = "1/03/2024", .Heading = "01"},
+                          {.EventDate = "2/03/2024"},
+                          {.EventDate = "1/03/2024", .Heading = "02"},
+                          {}};
+    program.Settings.AppointmentCount = 3;
+    struct Row {
+        const char* date;
+        bool found;
+        std::int16_t index;
+    };
+    const Row rows[] = {
+        {"1/03/2024", true, 0},  {"2/03/2024", true, 1}, {"01/03/2024", false, 0},
+        {"3/03/2024", false, 0}, {"", true, 3},  // only the spare's own empty date
+    };
+    for (const Row& row : rows) {
+        store.FoundIndex = 99;
+        store.WorkingAppointment.EventDate = row.date;
+        EXPECT_EQ(FindAppointmentForDate(program), row.found) << row.date;
+        EXPECT_EQ(store.FoundIndex, row.index) << row.date;
+    }
+    Store("1/03/2024", "03");
+    EXPECT_EQ(store.Appointments[0].Heading, "03") << "the lower index is overwritten";
+    EXPECT_EQ(store.Appointments[2].Heading, "02");
+    EXPECT_EQ(store.Appointments.size(), 4u);
+    EXPECT_EQ(program.Settings.AppointmentCount, 3);
+}
+
+TEST_F(StoreTest, TheStoreStopsAtItsUpperBound) {
+    Fill(kMaxAppointmentCount - 1);
+    Store("last");
+    ASSERT_EQ(program.Settings.AppointmentCount, kMaxAppointmentCount);
+    ASSERT_EQ(store.Appointments.size(), 32768u);
+    store.WorkingAppointment = AppointmentRecord{.EventDate = "one too many"};
+    EXPECT_THROW(StoreWorkingAppointment(program), AppointmentStoreFull);
+    EXPECT_EQ(store.Appointments.size(), 32768u);
+    EXPECT_EQ(store.Appointments.back(), AppointmentRecord{});
+    EXPECT_EQ(program.Settings.AppointmentCount, kMaxAppointmentCount);
+    Store("last", "FF");  // a date already stored can still be changed
+    EXPECT_EQ(store.Appointments[32766].Heading, "FF");
+}
+
+TEST_F(StoreTest, AFolderThatCannotBeWrittenIsReportedOnceAndKeepsMemory) {
+    // Works for any user: the program folder's path runs through a plain file.
+    t.folder.Write("plain", {1});
+    Program blocked(t.folder.Path() / "plain" / "sub", t.clock, t.desktop);
+    blocked.Store.WorkingAppointment = SampleRecord();
+    StoreWorkingAppointment(blocked);
+    SaveAppointments(blocked);
+    SaveAppointments(blocked);
+    ASSERT_EQ(t.desktop.Messages.size(), 1u);
+    EXPECT_NE(t.desktop.Messages[0].find((t.folder.Path() / "plain" / "sub").string()),
+              std::string::npos);
+    EXPECT_EQ(blocked.Store.Appointments[0], SampleRecord());
+    EXPECT_EQ(blocked.Settings.AppointmentCount, 1);
+}
+
+TEST_F(StoreTest, AFailedSaveLeavesBothFilesAsTheyWere) {
+    const Bytes settings = {0x01, 0x00, 'L', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    t.folder.Write(kSettingsFileName, settings);
+    // A folder where the appointment file should be: neither read nor replaced, even by root.
+    std::filesystem::create_directory(t.folder.Path() / kAppointmentFileName);
+    LoadAppointments(program);
+    ASSERT_EQ(t.desktop.Messages.size(), 1u);
+    EXPECT_NE(t.desktop.Messages[0].find("cannot read"), std::string::npos);
+    Store("1/03/2024");
+    SaveAppointments(program);
+    ASSERT_EQ(t.desktop.Messages.size(), 2u);
+    EXPECT_NE(t.desktop.Messages[1].find("did not save"), std::string::npos);
+    EXPECT_EQ(t.folder.Read(kSettingsFileName), settings);
+    EXPECT_TRUE(std::filesystem::is_directory(t.folder.Path() / kAppointmentFileName));
+
+    store.FileUnreadable = false;  // as if the load had worked: the write itself fails
+    SaveAppointments(program);
+    ASSERT_EQ(t.desktop.Messages.size(), 3u);
+    EXPECT_NE(t.desktop.Messages[2].find("cannot save"), std::string::npos);
+    EXPECT_EQ(t.folder.Read(kSettingsFileName), settings) << "settings follow only a saved file";
+    EXPECT_EQ(store.Appointments[0].EventDate, "1/03/2024");
+}
+
+TEST_F(StoreTest, ATextTooLongIsReportedAndNothingIsWritten) {
+    Store("1/03/2024", std::string(70000, 'A'));
+    SaveAppointments(program);
+    ASSERT_EQ(t.desktop.Messages.size(), 1u);
+    EXPECT_NE(t.desktop.Messages[0].find("1/03/2024"), std::string::npos);
+    EXPECT_FALSE(t.folder.Exists(kAppointmentFileName));
+    EXPECT_FALSE(t.folder.Exists(kSettingsFileName));
+}
+
+}  // namespace
+}  // namespace brindle
