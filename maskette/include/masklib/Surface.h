@@ -1,0 +1,195 @@
+#pragma once
+
+// The surface: the display object under every Maskette. It keeps the display properties
+// (pictures, mask colour, background mode, size, scale, font, colours, drawing styles, mouse
+// pointer), owns the persistent drawing layer and draws on it, converts between scale units,
+// and raises Resize and the mouse and keyboard events.
+//
+// This class holds all of that state and logic; the platform part (a widget, or a test's
+// recording fake) reacts through the virtual hooks: Changed() after every property is stored,
+// Drawn() after the drawing layer changed, DoEvents() for one pass of the message loop.
+
+#include <QImage>
+#include <optional>
+
+#include "masklib/Types.h"
+
+namespace masklib {
+
+// What a surface raises. Arguments are passed by reference: a change a handler makes is seen
+// by the surface when the call returns.
+class SurfaceEvents {
+public:
+    virtual ~SurfaceEvents() = default;
+    virtual void Resize() = 0;
+    virtual void Click() = 0;
+    virtual void DblClick() = 0;
+    virtual void KeyDown(std::int16_t& keyCode, std::int16_t& shift) = 0;
+    virtual void KeyPress(std::int16_t& keyAscii) = 0;
+    virtual void KeyUp(std::int16_t& keyCode, std::int16_t& shift) = 0;
+    virtual void MouseDown(std::int16_t& button, std::int16_t& shift, float& x, float& y) = 0;
+    virtual void MouseMove(std::int16_t& button, std::int16_t& shift, float& x, float& y) = 0;
+    virtual void MouseUp(std::int16_t& button, std::int16_t& shift, float& x, float& y) = 0;
+};
+
+// How DrawLine's optional arguments shape the figure.
+enum class LineShape { Line, Box, FilledBox };
+
+class Surface {
+public:
+    // Twips per pixel: the surface works at 96 pixels per inch.
+    static constexpr int kTwipsPerPixel = 15;
+
+    Surface();
+    virtual ~Surface();
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+
+    void SetEvents(SurfaceEvents* events) { events_ = events; }
+
+    // Pictures and see-through. BackStyle 0 is transparent (only the pixels of MaskPicture
+    // that differ from MaskColor are shown), 1 opaque.
+    const Picture& GetPicture() const { return picture_; }
+    void SetPicture(const Picture& p);
+    const Picture& GetMaskPicture() const { return maskPicture_; }
+    void SetMaskPicture(const Picture& p);
+    Colour MaskColor() const { return maskColor_; }
+    void SetMaskColor(Colour c);
+    std::int16_t BackStyle() const { return backStyle_; }
+    void SetBackStyle(std::int16_t mode);
+    // True where the shown control lets what lies behind it through.
+    bool IsSeeThrough(int xPixel, int yPixel) const;
+
+    // Size in twips; setting it raises Resize when the size in pixels changes.
+    float Width() const { return static_cast<float>(widthPx_ * kTwipsPerPixel); }
+    float Height() const { return static_cast<float>(heightPx_ * kTwipsPerPixel); }
+    void SetWidth(float twips);
+    void SetHeight(float twips);
+    int PixelWidth() const { return widthPx_; }
+    int PixelHeight() const { return heightPx_; }
+    // The host gives the control a new size in pixels: stored, then Resize is raised.
+    void HostResize(int widthPx, int heightPx);
+
+    // Scale: the units of drawing coordinates, CurrentX/Y and mouse positions. Setting
+    // ScaleMode to a unit puts the origin at (0, 0) and measures the control in that unit;
+    // setting any of ScaleLeft/Top/Width/Height makes the scale user-defined (ScaleMode 0).
+    std::int16_t ScaleMode() const { return scaleMode_; }
+    void SetScaleMode(std::int16_t mode);
+    float ScaleLeft() const { return scaleLeft_; }
+    float ScaleTop() const { return scaleTop_; }
+    float ScaleWidth() const { return scaleWidth_; }
+    float ScaleHeight() const { return scaleHeight_; }
+    void SetScaleLeft(float v);
+    void SetScaleTop(float v);
+    void SetScaleWidth(float v);
+    void SetScaleHeight(float v);
+    float CurrentX() const { return currentX_; }
+    float CurrentY() const { return currentY_; }
+    void SetCurrentX(float v);
+    void SetCurrentY(float v);
+    // Converts a width (height) from unit `from` (default HiMetric) to unit `to` (default the
+    // current ScaleMode). Raises Error(InvalidCall) for an unknown unit.
+    float ScaleX(float width, std::optional<std::int16_t> from,
+                 std::optional<std::int16_t> to) const;
+    float ScaleY(float height, std::optional<std::int16_t> from,
+                 std::optional<std::int16_t> to) const;
+
+    // Other forwarded properties.
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool v);
+    const masklib::Font& GetFont() const { return font_; }
+    void SetFont(const masklib::Font& f);
+    void SetFontName(const QString& v);
+    void SetFontSize(float v);
+    void SetFontBold(bool v);
+    void SetFontItalic(bool v);
+    void SetFontStrikethru(bool v);
+    Colour ForeColor() const { return foreColor_; }
+    void SetForeColor(Colour v);
+    Colour FillColor() const { return fillColor_; }
+    void SetFillColor(Colour v);
+    std::int16_t FillStyle() const { return fillStyle_; }
+    void SetFillStyle(std::int16_t v);
+    std::int16_t DrawMode() const { return drawMode_; }
+    void SetDrawMode(std::int16_t v);
+    std::int16_t DrawStyle() const { return drawStyle_; }
+    void SetDrawStyle(std::int16_t v);
+    std::int16_t DrawWidth() const { return drawWidth_; }
+    void SetDrawWidth(std::int16_t v);
+    std::int16_t MousePointer() const { return mousePointer_; }
+    void SetMousePointer(std::int16_t v);
+    const Picture& MouseIcon() const { return mouseIcon_; }
+    void SetMouseIcon(const Picture& p);
+    std::int16_t Appearance() const { return appearance_; }
+    void SetAppearance(std::int16_t v);
+    virtual std::int32_t HWnd() const { return 0; }
+
+    // Drawing on the persistent layer, in the current scale.
+    void Circle(float x, float y, float radius, std::optional<Colour> colour,
+                std::optional<float> start, std::optional<float> end, std::optional<float> aspect);
+    void Line(float x1, float y1, float x2, float y2, std::optional<Colour> colour,
+              LineShape shape);
+    void PSet(float x, float y, Colour colour);
+    // The colour at a point of Image, or -1 outside the control.
+    std::int32_t Point(float x, float y) const;
+    // Writes text at (CurrentX, CurrentY), then moves to the start of the next line.
+    void Print(const QString& text);
+    // Clears the drawing layer; CurrentX and CurrentY go back to 0.
+    void Cls();
+    // The persistent drawing layer: Picture with everything drawn since the last Cls, the size
+    // of the control. Pixels that nothing covers are transparent.
+    Picture Image() const;
+
+    // One pass of the message loop.
+    virtual void DoEvents() {}
+
+    // The surface's pixels as shown: see-through pixels transparent (alpha 0).
+    QImage Render() const;
+
+protected:
+    // After `property` (its name, as "Width", "MaskPicture", "FontName") was stored.
+    virtual void Changed(const char* /*property*/) {}
+    // After the drawing layer changed.
+    virtual void Drawn() {}
+    SurfaceEvents* Events() const { return events_; }
+    // Pixel position to the current scale.
+    float ToScaleX(double xPixel) const;
+    float ToScaleY(double yPixel) const;
+
+private:
+    double TwipsPerUnit(std::int16_t unit, bool horizontal) const;
+    double ToPixelX(float x) const;
+    double ToPixelY(float y) const;
+    void Rescale();
+    void ResizeLayer();
+    void Set(const char* property);
+
+    SurfaceEvents* events_ = nullptr;
+    Picture picture_;
+    Picture maskPicture_;
+    Colour maskColor_ = 0;
+    std::int16_t backStyle_ = 1;
+    int widthPx_ = 121;
+    int heightPx_ = 113;
+    std::int16_t scaleMode_ = kTwips;
+    float scaleLeft_ = 0;
+    float scaleTop_ = 0;
+    float scaleWidth_ = 1815;
+    float scaleHeight_ = 1695;
+    float currentX_ = 0;
+    float currentY_ = 0;
+    bool enabled_ = true;
+    masklib::Font font_;
+    Colour foreColor_ = kButtonTextColour;
+    Colour fillColor_ = 0;
+    std::int16_t fillStyle_ = 1;
+    std::int16_t drawMode_ = 13;
+    std::int16_t drawStyle_ = 0;
+    std::int16_t drawWidth_ = 1;
+    std::int16_t mousePointer_ = 0;
+    Picture mouseIcon_;
+    std::int16_t appearance_ = 1;
+    QImage layer_;  // what was drawn, transparent elsewhere
+};
+
+}  // namespace masklib
