@@ -104,6 +104,7 @@ void Surface::HostResize(int widthPx, int heightPx) {
     heightPx_ = std::max(0, heightPx);
     Rescale();
     ResizeLayer();
+    Set("Size");
     if (events_) {
         events_->Resize();
     }

@@ -151,7 +151,7 @@ void WidgetSurface::DoEvents() {
 
 void WidgetSurface::Changed(const char* property) {
     const auto is = [&](const char* name) { return std::strcmp(property, name) == 0; };
-    if (is("Width") || is("Height")) {
+    if (is("Width") || is("Height") || is("Size")) {
         QWidget::resize(PixelWidth(), PixelHeight());
         UpdateShape();
     } else if (is("Picture") || is("MaskPicture") || is("MaskColor") || is("BackStyle")) {

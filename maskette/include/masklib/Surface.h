@@ -67,7 +67,8 @@ public:
     void SetHeight(float twips);
     int PixelWidth() const { return widthPx_; }
     int PixelHeight() const { return heightPx_; }
-    // The host gives the control a new size in pixels: stored, then Resize is raised.
+    // The host gives the control a new size in pixels: stored (announced to the platform part
+    // as "Size"), then Resize is raised.
     void HostResize(int widthPx, int heightPx);
 
     // Scale: the units of drawing coordinates, CurrentX/Y and mouse positions. Setting
