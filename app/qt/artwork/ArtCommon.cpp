@@ -15,8 +15,11 @@ QFont ArtFont(Face face, double pixelSize, bool bold) {
 
 QPointF NumberCentre(const CalendarDesign& d, int day) {
     const Rect& cell = d.DaySelect[day - 1];
-    const double w = ColumnOfDay(day) == DayColumn::Bottom ? cell.Width : d.ImgDayIndicator.Width;
-    return {cell.Left + w / 2.0, cell.Top + cell.Height / 2.0};
+    if (ColumnOfDay(day) == DayColumn::Bottom)
+        return {cell.Left + cell.Width / 2.0, cell.Top + cell.Height / 2.0};
+    // The side cells are narrower than the indicator: halfway between the two centres keeps
+    // the number under its cell and near the middle of the ring.
+    return {cell.Left + (cell.Width + d.ImgDayIndicator.Width) / 4.0, cell.Top + cell.Height / 2.0};
 }
 
 QImage FlattenOnMask(const QImage& art, QColor under, QRgb mask) {

@@ -42,8 +42,8 @@ inline double ScaleOf(const CalendarDesign& d) {
 enum class Face { Sans, Serif };
 QFont ArtFont(Face face, double pixelSize, bool bold);
 
-// Where a day's number is centred: on the middle of the day indicator when it sits on the cell,
-// so that the ring frames the number.
+// Where a day's number is centred: under its cell, and as near as that allows to the middle of
+// the day indicator when it sits on the cell, so that the ring frames the number.
 QPointF NumberCentre(const CalendarDesign& d, int day);
 
 // The colour under a masked picture is known (it sits on the flat frame), so its edge pixels are

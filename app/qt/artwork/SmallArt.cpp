@@ -67,8 +67,8 @@ QImage PaintSelectCursor() {
         p.drawPath(arrow);
         // Two small chevrons: this steps forwards and back.
         p.setPen(QPen(kEdge, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        const QPolygonF back{QPointF(21, 21), QPointF(17, 25), QPointF(21, 29)};
-        const QPolygonF fwd{QPointF(25, 21), QPointF(29, 25), QPointF(25, 29)};
+        const QPolygonF back{QPointF(19, 21), QPointF(15.5, 25), QPointF(19, 29)};
+        const QPolygonF fwd{QPointF(26.5, 21), QPointF(30, 25), QPointF(26.5, 29)};
         p.drawPolyline(back);
         p.drawPolyline(fwd);
         p.setPen(QPen(kBrassLight, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
