@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVideoWidget>
 #include <QWidget>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -81,12 +84,25 @@ struct ClipCase {
     double minDuration;  // the backend drops the tail of a program stream
 };
 
+void PrintTo(const ClipCase& clip, std::ostream* out) {
+    *out << clip.file;
+}
+
+// Processor time used by the whole test process so far, in seconds.
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 class PlayerClipTest : public PlayerTest, public ::testing::WithParamInterface<ClipCase> {};
 
 TEST_P(PlayerClipTest, LoadsAtOnceThenPlaysPausesAndEnds) {
     const ClipCase clip = GetParam();
     const qint64 loadMs = Load(clip.file);
-    std::printf("[ measure ] loading %s took %lld ms\n", clip.file, static_cast<long long>(loadMs));
+    std::printf("[ measure ] loading %s took %lld ms; duration %.3f s\n", clip.file,
+                static_cast<long long>(loadMs), player_->Duration());
     EXPECT_EQ(player_->FileName(), Path(clip.file));
     const double duration = player_->Duration();
     EXPECT_GE(duration, clip.minDuration);
@@ -102,8 +118,13 @@ TEST_P(PlayerClipTest, LoadsAtOnceThenPlaysPausesAndEnds) {
     EXPECT_NEAR(player_->GetPos(), held, 0.02);
     EXPECT_EQ(ends_, 0);
 
+    QElapsedTimer playing;
+    playing.start();
+    const double cpuBefore = CpuSeconds();
     player_->Play();
     ASSERT_TRUE(WaitUntil([&] { return ends_ > 0; }, 4000));
+    std::printf("[ measure ] playing %s: %.0f%% of one core\n", clip.file,
+                100.0 * (CpuSeconds() - cpuBefore) / (playing.elapsed() / 1000.0));
     EXPECT_NEAR(player_->GetPos(), duration, 0.1);
     Pump(200);
     EXPECT_EQ(ends_, 1);
