@@ -9,6 +9,7 @@
 #include "calendar/MonthModel.h"
 #include "calendar/MonthRendering.h"
 #include "startup/Settings.h"
+#include "store/AppointmentStore.h"
 
 namespace brindle {
 
@@ -23,6 +24,7 @@ void RunStartup(Program& program) {
     DrawMonth(program, month, year);
     PlaceDayIndicator(program, day);
     ResetRunState(program);
+    LoadAppointments(program);
     MarkAppointmentDays(program, month, year);
     RefreshNextAppointment(program);
 }

@@ -21,6 +21,7 @@ TEST(MonthRules, FirstWeekdayNumberRunsMondayToSunday) {
         {1, 2000, 6},  // Saturday
         {1, 1002, 5},  // Friday, proleptic Gregorian
         {12, 2998, 6},
+        {12, 2026, 2},  // Tuesday
     };
     for (const Row& r : rows) {
         EXPECT_EQ(FirstWeekdayNumber(r.month, r.year), r.expected) << r.month << "/" << r.year;

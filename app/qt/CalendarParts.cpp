@@ -1,0 +1,102 @@
+#include "qt/CalendarParts.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+#include "qt/artwork/Artwork.h"
+
+namespace brindle::qt {
+
+int ButtonCode(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::LeftButton:
+            return 1;
+        case Qt::RightButton:
+            return 2;
+        case Qt::MiddleButton:
+            return 4;
+        default:
+            return 0;
+    }
+}
+
+int ShiftCode(Qt::KeyboardModifiers modifiers) {
+    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
+           (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+QImage WithSeeThrough(const QImage& picture, QRgb maskColor) {
+    QImage out = picture.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = maskColor & 0xFFFFFF;
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            if ((line[x] & 0xFFFFFF) == key)
+                line[x] = 0;
+        }
+    }
+    return out;
+}
+
+void PlaceWidget(QWidget* widget, const Control& c) {
+    const int left = static_cast<int>(std::lround(c.Left));
+    const int top = static_cast<int>(std::lround(c.Top));
+    const QRect r(left, top, static_cast<int>(std::lround(c.Width)),
+                  static_cast<int>(std::lround(c.Height)));
+    if (widget->geometry() != r)
+        widget->setGeometry(r);
+    if (widget->isVisibleTo(widget->parentWidget()) != c.Visible)
+        widget->setVisible(c.Visible);
+    if (widget->isEnabled() != c.Enabled)
+        widget->setEnabled(c.Enabled);
+}
+
+void ApplyCursor(QWidget* widget, Cursor cursor) {
+    if (cursor == Cursor::Select) {
+        static const QCursor select(art::SelectCursorPixmap(), art::SelectCursorHotSpot().x(),
+                                    art::SelectCursorHotSpot().y());
+        widget->setCursor(select);
+    } else {
+        widget->unsetCursor();
+    }
+}
+
+PictureView::PictureView(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void PictureView::SetImage(const QImage& image) {
+    if (image.cacheKey() == image_.cacheKey())
+        return;
+    image_ = image;
+    update();
+}
+
+void PictureView::paintEvent(QPaintEvent*) {
+    if (image_.isNull())
+        return;
+    QPainter p(this);
+    p.drawImage(rect(), image_);
+}
+
+void PictureView::mousePressEvent(QMouseEvent* event) {
+    emit mousePressed(ButtonCode(event->button()), ShiftCode(event->modifiers()),
+                      event->position().toPoint().x(), event->position().toPoint().y());
+}
+
+ClickArea::ClickArea(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void ClickArea::mousePressEvent(QMouseEvent* event) {
+    emit mousePressed(ButtonCode(event->button()), ShiftCode(event->modifiers()),
+                      event->position().toPoint().x(), event->position().toPoint().y());
+}
+
+void ClickArea::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        emit doubleClicked();
+}
+
+}  // namespace brindle::qt

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "platform/Controls.h"
+
+namespace brindle::qt {
+
+// Mouse buttons as the behaviour numbers them: 1 left, 2 right, 4 middle; 0 for others.
+int ButtonCode(Qt::MouseButton button);
+// Shift state as the behaviour numbers it: 1 Shift, 2 Ctrl, 4 Alt.
+int ShiftCode(Qt::KeyboardModifiers modifiers);
+
+// The picture with every pixel of `maskColor` (0xRRGGBB) made see-through.
+QImage WithSeeThrough(const QImage& picture, QRgb maskColor);
+
+// Places a widget at a model control's (possibly fractional) position and size.
+void PlaceWidget(QWidget* widget, const Control& control);
+// The widget's cursor for the model's mouse pointer.
+void ApplyCursor(QWidget* widget, Cursor cursor);
+
+// A plain picture on the window: paints its image at its size, see-through where the image is.
+class PictureView : public QWidget {
+    Q_OBJECT
+  public:
+    explicit PictureView(QWidget* parent);
+    // Shows `image` (already made see-through where needed); the same image again is a no-op.
+    void SetImage(const QImage& image);
+    const QImage& Image() const { return image_; }
+
+  signals:
+    void mousePressed(int button, int shift, int x, int y);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+  private:
+    QImage image_;
+};
+
+// An invisible area that reports presses and double-clicks (day cells, selectors).
+class ClickArea : public QWidget {
+    Q_OBJECT
+  public:
+    explicit ClickArea(QWidget* parent);
+
+  signals:
+    void mousePressed(int button, int shift, int x, int y);
+    void doubleClicked();
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+
+}  // namespace brindle::qt

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "Program.h"
+#include "platform/Forms.h"
+#include "platform/MoviePlayer.h"
+#include "qt/QtClock.h"
+#include "qt/QtDesktop.h"
+
+class QWidget;
+
+namespace brindle::qt {
+
+class CalendarWindowWidget;
+
+// Runs the program on Qt: owns the Program, makes a real window for every loaded form model,
+// feeds the windows' events into the behaviour and refreshes every window after each event.
+class ProgramHost : public QObject, public FormsObserver {
+    Q_OBJECT
+  public:
+    using PlayerFactory = std::function<std::unique_ptr<MoviePlayer>(QWidget* parent)>;
+
+    ProgramHost(const QString& programFolder, PlayerFactory makePlayer);
+    ~ProgramHost() override;
+
+    // Runs the start-up sequence. False when it failed (the user has been told why).
+    bool Start();
+
+    // Runs one handler of the behaviour as one event: errors reach the user in a message box,
+    // then every window is refreshed from its model. Nested calls (from inside a modal window)
+    // refresh too; forms unloaded during the event are released when the outermost call ends.
+    void Dispatch(const std::function<void(Program&)>& handler);
+
+    Program& program() { return program_; }
+    QWidget* WindowOf(const Form& form) const;
+    void RefreshAll();
+
+    // FormsObserver
+    void FormLoaded(Form& form) override;
+    void FormShown(Form& form) override;
+    void FormUnloaded(Form& form) override;
+
+  private:
+    QtClock clock_;
+    QtDesktop desktop_;
+    Program program_;
+    PlayerFactory makePlayer_;
+    std::map<const Form*, QWidget*> windows_;
+    int depth_ = 0;
+};
+
+}  // namespace brindle::qt

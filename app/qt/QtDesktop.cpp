@@ -1,0 +1,43 @@
+#include "qt/QtDesktop.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QUrl>
+
+#include "qt/X11Window.h"
+
+namespace brindle::qt {
+
+void QtDesktop::ShowMessage(const std::string& text) {
+    QMessageBox box(QMessageBox::NoIcon, kProgramTitle, QString::fromStdString(text),
+                    QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.exec();
+}
+
+ScreenSize QtDesktop::Screen() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    const QRect g = screen->geometry();
+    return {g.width(), g.height()};
+}
+
+void QtDesktop::OpenHelp() {
+    if (helpFile_.empty())
+        return;
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(helpFile_)));
+}
+
+bool QtDesktop::FileExists(const std::string& path) const {
+    return QFileInfo(QString::fromStdString(path)).isFile();
+}
+
+void QtDesktop::SetTopmost(Form& window, bool topmost) {
+    SetKeepAbove(windowOf_(window), topmost);
+}
+
+}  // namespace brindle::qt

@@ -1,0 +1,188 @@
+#include "gui/XProbe.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <functional>
+
+// Xlib's macros clash with Qt's names: include it after Qt.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/shape.h>
+
+namespace brindle::test {
+
+namespace {
+
+Display* D(void* p) {
+    return static_cast<Display*>(p);
+}
+
+// Visits every window below `w`, depth first.
+void Walk(Display* dpy, Window w, const std::function<void(Window)>& visit) {
+    visit(w);
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(dpy, w, &root, &parent, &children, &n))
+        return;
+    for (unsigned int i = 0; i < n; ++i)
+        Walk(dpy, children[i], visit);
+    if (children)
+        XFree(children);
+}
+
+QString TextProperty(Display* dpy, Window w, const char* name) {
+    const Atom atom = XInternAtom(dpy, name, False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(dpy, w, atom, 0, 1024, False, AnyPropertyType, &type, &format, &count,
+                           &after, &data) != Success ||
+        !data) {
+        return {};
+    }
+    QString value = QString::fromLatin1(reinterpret_cast<char*>(data), int(count));
+    XFree(data);
+    return value;
+}
+
+bool HasProperty(Display* dpy, Window w, const char* name) {
+    int n = 0;
+    Atom* atoms = XListProperties(dpy, w, &n);
+    const Atom wanted = XInternAtom(dpy, name, False);
+    bool found = false;
+    for (int i = 0; i < n; ++i)
+        found = found || atoms[i] == wanted;
+    if (atoms)
+        XFree(atoms);
+    return found;
+}
+
+}  // namespace
+
+XProbe::XProbe() : display_(XOpenDisplay(nullptr)) {}
+
+XProbe::~XProbe() {
+    if (display_)
+        XCloseDisplay(D(display_));
+}
+
+std::optional<unsigned long> XProbe::FindByRole(const QString& role) const {
+    Display* dpy = D(display_);
+    std::optional<unsigned long> found;
+    Walk(dpy, DefaultRootWindow(dpy), [&](Window w) {
+        if (found)
+            return;
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(dpy, w, &a) || a.map_state != IsViewable)
+            return;
+        if (TextProperty(dpy, w, "WM_WINDOW_ROLE") == role)
+            found = w;
+    });
+    return found;
+}
+
+std::optional<unsigned long> XProbe::WaitForRole(const QString& role, int ms) const {
+    QElapsedTimer t;
+    t.start();
+    do {
+        if (auto w = FindByRole(role))
+            return w;
+        QThread::msleep(20);
+    } while (t.elapsed() < ms);
+    return std::nullopt;
+}
+
+bool XProbe::WaitUntilGone(const QString& role, int ms) const {
+    QElapsedTimer t;
+    t.start();
+    do {
+        if (!FindByRole(role))
+            return true;
+        QThread::msleep(20);
+    } while (t.elapsed() < ms);
+    return false;
+}
+
+QRect XProbe::Geometry(unsigned long window) const {
+    Display* dpy = D(display_);
+    XWindowAttributes a;
+    XGetWindowAttributes(dpy, window, &a);
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(dpy, window, DefaultRootWindow(dpy), 0, 0, &x, &y, &child);
+    return {x, y, a.width, a.height};
+}
+
+QRect XProbe::ScreenRect() const {
+    Display* dpy = D(display_);
+    return {0, 0, DisplayWidth(dpy, DefaultScreen(dpy)), DisplayHeight(dpy, DefaultScreen(dpy))};
+}
+
+std::vector<QRect> XProbe::Shape(unsigned long window) const {
+    int count = 0, ordering = 0;
+    XRectangle* rects = XShapeGetRectangles(D(display_), window, ShapeBounding, &count, &ordering);
+    std::vector<QRect> out;
+    for (int i = 0; i < count; ++i)
+        out.emplace_back(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
+    if (rects)
+        XFree(rects);
+    return out;
+}
+
+QImage XProbe::Grab(unsigned long window) const {
+    Display* dpy = D(display_);
+    const QRect g = Geometry(window);
+    // Grab from the root so that what lies on top (and the cut-away outline) shows as on screen.
+    XImage* img = XGetImage(dpy, DefaultRootWindow(dpy), g.x(), g.y(), unsigned(g.width()),
+                            unsigned(g.height()), AllPlanes, ZPixmap);
+    if (!img)
+        return {};
+    QImage out(g.width(), g.height(), QImage::Format_RGB32);
+    for (int y = 0; y < g.height(); ++y) {
+        for (int x = 0; x < g.width(); ++x)
+            out.setPixel(x, y, QRgb(XGetPixel(img, x, y)) | 0xFF000000);
+    }
+    XDestroyImage(img);
+    return out;
+}
+
+void XProbe::Click(unsigned long window, QPoint at, int button) const {
+    Display* dpy = D(display_);
+    const QRect g = Geometry(window);
+    XTestFakeMotionEvent(dpy, -1, g.x() + at.x(), g.y() + at.y(), CurrentTime);
+    XTestFakeButtonEvent(dpy, unsigned(button), True, CurrentTime);
+    XTestFakeButtonEvent(dpy, unsigned(button), False, 20);
+    XFlush(dpy);
+}
+
+bool XProbe::TrayHostRunning() const {
+    Display* dpy = D(display_);
+    const Atom sel = XInternAtom(dpy, "_NET_SYSTEM_TRAY_S0", False);
+    return XGetSelectionOwner(dpy, sel) != None;
+}
+
+int XProbe::DockedTrayIcons() const {
+    Display* dpy = D(display_);
+    const Window root = DefaultRootWindow(dpy);
+    int docked = 0;
+    Walk(dpy, root, [&](Window w) {
+        if (!HasProperty(dpy, w, "_XEMBED_INFO"))
+            return;
+        Window r = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int n = 0;
+        if (XQueryTree(dpy, w, &r, &parent, &children, &n)) {
+            if (children)
+                XFree(children);
+            if (parent != root)
+                ++docked;
+        }
+    });
+    return docked;
+}
+
+}  // namespace brindle::test
