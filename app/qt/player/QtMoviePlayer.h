@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/MoviePlayer.h"
+#include "qt/player/MediaBackend.h"
 
 class QAudioOutput;
 class QWidget;
