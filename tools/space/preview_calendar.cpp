@@ -4,6 +4,7 @@
 // Usage: preview_calendar <folder> [month year today]   (defaults: 2 2023 14)
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -100,6 +101,15 @@ int main(int argc, char** argv) {
     const int month = argc == 5 ? std::atoi(argv[2]) : 2;
     const int year = argc == 5 ? std::atoi(argv[3]) : 2023;
     const int today = argc == 5 ? std::atoi(argv[4]) : 14;
+    {
+        // The first use of a font loads the font database; the program pays that once anyway.
+        const auto start = std::chrono::steady_clock::now();
+        (void)QFontMetrics(QFont(QStringLiteral("DejaVu Serif"))).height();
+        const auto ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        std::printf("fonts loaded in %.1f ms\n", ms);
+    }
     for (char size : {'L', 'M', 'S'}) {
         const auto start = std::chrono::steady_clock::now();
         (void)art::Background(size);
