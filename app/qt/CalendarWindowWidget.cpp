@@ -8,11 +8,14 @@
 #include <QPainter>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <cmath>
 #include <map>
 
 #include "calendar/CalendarCommands.h"
 #include "calendar/CalendarForm.h"
 #include "calendar/CalendarWindow.h"
+#include "masklib/Maskette.h"
+#include "qt/CalendarMaskettes.h"
 #include "qt/CalendarParts.h"
 #include "qt/artwork/Artwork.h"
 
@@ -33,20 +36,6 @@ const QRegion& OutlineOf(char size) {
         const QImage mask =
             bg.createMaskFromColor(0xFF000000 | art::kWindowMaskColor, Qt::MaskInColor);
         it = cache.emplace(size, QRegion(QBitmap::fromImage(mask))).first;
-    }
-    return it->second;
-}
-
-// Year digits are shown with their see-through colour cut away; converted once.
-const QImage& DigitImage(char size, int k) {
-    static std::map<std::pair<char, int>, QImage> cache;
-    auto it = cache.find({size, k});
-    if (it == cache.end()) {
-        it = cache
-                 .emplace(std::pair{size, k},
-                          WithSeeThrough(art::ListPicture(size, PictureList::Year, k),
-                                         art::kYearMaskColor))
-                 .first;
     }
     return it->second;
 }
@@ -116,20 +105,24 @@ void CalendarWindowWidget::BuildPictures() {
         covers_[i] = make();
         covers_[i]->SetImage(art::Cover(size_, i + 1));
     }
-    for (int i = 0; i < 4; ++i) {
-        yearDigits_[i] = new PictureView(this);
-        ApplyCursor(yearDigits_[i], form_->ImgYearPos[i].MousePointer);
-        connect(yearDigits_[i], &PictureView::mousePressed, this,
-                [this](int button, int, int, int) {
-                    Run([button](Program& p) { OnYearSelectMouseDown(p, button); });
-                });
+    BuildMaskettes();
+}
+
+void CalendarWindowWidget::BuildMaskettes() {
+    std::string problems;
+    maskettes_ = std::make_unique<CalendarMaskettes>(
+        this, QString::fromStdString(host_.program().ProgramFolder.string()), form_->Name,
+        [&problems](const std::string& text) {
+            problems += (problems.empty() ? "" : "\n\n") + text;
+        });
+    for (masklib::Maskette* digit : maskettes_->ImgYearPos) {
+        digit->Events.MouseDown = [this](std::int16_t& button, std::int16_t&, float&, float&) {
+            const int b = button;
+            Run([b](Program& p) { OnYearSelectMouseDown(p, b); });
+        };
     }
-    dayIndicator_ = make();
-    dayIndicator_->SetImage(WithSeeThrough(art::DayIndicator(), art::kIndicatorMaskColor));
-    preferences_ = new PictureView(this);
-    preferences_->SetImage(
-        WithSeeThrough(art::PreferencesPicture(size_), art::kPreferencesMaskColor));
-    ApplyCursor(preferences_, form_->TransPictureCtl1.MousePointer);
+    if (!problems.empty())
+        host_.program().desktop.ShowMessage(problems);
 }
 
 void CalendarWindowWidget::BuildMarkers() {
@@ -255,14 +248,21 @@ void CalendarWindowWidget::RefreshPictures() {
     PlaceWidget(covers_[2], f.ImgCover3);
     PlaceWidget(decorations_[0], f.Image1);
     PlaceWidget(decorations_[1], f.Image2);
+    auto place = [](masklib::Maskette* m, const Control& c) {
+        m->Move(static_cast<int>(std::lround(c.Left)), static_cast<int>(std::lround(c.Top)));
+        if (m->Visible() != c.Visible)
+            m->SetVisible(c.Visible);
+    };
     for (int i = 0; i < 4; ++i) {
         const PictureControl& digit = f.ImgYearPos[i];
-        if (digit.Picture > 0)
-            yearDigits_[i]->SetImage(DigitImage(size_, digit.Picture));
-        PlaceWidget(yearDigits_[i], digit);
+        if (digit.Picture > 0) {
+            maskettes_->SetYearPicture(i, art::ListPicture(size_, PictureList::Year, digit.Picture),
+                                       digit.Picture);
+        }
+        place(maskettes_->ImgYearPos[i], digit);
     }
-    PlaceWidget(dayIndicator_, f.ImgDayIndicator);
-    PlaceWidget(preferences_, f.TransPictureCtl1);
+    place(maskettes_->ImgDayIndicator, f.ImgDayIndicator);
+    place(maskettes_->TransPictureCtl1, f.TransPictureCtl1);
 }
 
 void CalendarWindowWidget::ApplyShape() {

@@ -18,6 +18,7 @@ struct CalendarForm;
 
 namespace brindle::qt {
 
+class CalendarMaskettes;
 class ClickArea;
 class PictureView;
 
@@ -47,6 +48,7 @@ class CalendarWindowWidget : public QWidget {
 
   private:
     void BuildPictures();
+    void BuildMaskettes();
     void BuildClickAreas();
     void BuildMarkers();
     void BuildTray();
@@ -65,9 +67,7 @@ class CalendarWindowWidget : public QWidget {
     PictureView* month_ = nullptr;
     std::array<PictureView*, 3> covers_{};
     std::array<PictureView*, 2> decorations_{};
-    std::array<PictureView*, 4> yearDigits_{};
-    PictureView* dayIndicator_ = nullptr;
-    PictureView* preferences_ = nullptr;
+    std::unique_ptr<CalendarMaskettes> maskettes_;
     std::array<QLabel*, 31> markers_{};
     std::array<ClickArea*, 31> cells_{};
     ClickArea* monthSelect_ = nullptr;

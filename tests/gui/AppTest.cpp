@@ -64,6 +64,13 @@ struct RunningProgram : ::testing::Test {
         return img;
     }
 
+    // The window once its frame has been painted (the frame's top edge is never black).
+    QImage GrabPainted(unsigned long w) {
+        return GrabUntil(w, [](const QImage& img) {
+            return !img.isNull() && img.pixelColor(img.width() / 2, 4) != QColor(Qt::black);
+        });
+    }
+
     // Reds of the "~" markers in a rectangle of the window picture.
     static int MarkerPixels(const QImage& img, const Rect& r) {
         int n = 0;
@@ -106,7 +113,7 @@ TEST_F(RunningProgram, FirstStartShowsTheLargeWindowCentredShapedAndInTheTray) {
     }
     EXPECT_EQ(ReadWhenWritten(program, "VOD.amc"),
               (Bytes{0x01, 0x00, 0x4C, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-    x.Grab(w).save(QString::fromStdString((ScreenshotFolder() / "LargeForm.png").string()));
+    GrabPainted(w).save(QString::fromStdString((ScreenshotFolder() / "LargeForm.png").string()));
 }
 
 TEST_F(RunningProgram, StoredSizeLetterOpensThatWindow) {
@@ -126,7 +133,7 @@ TEST_F(RunningProgram, StoredSizeLetterOpensThatWindow) {
         ASSERT_TRUE(w.has_value()) << row.form;
         EXPECT_EQ(x.Geometry(*w).size(), row.size);
         EXPECT_GT(x.Shape(*w).size(), 1u);
-        x.Grab(*w).save(QString::fromStdString(
+        GrabPainted(*w).save(QString::fromStdString(
             (ScreenshotFolder() / (std::string(row.form) + ".png")).string()));
         EXPECT_EQ(ReadWhenWritten(p, "VOD.amc").size(), 13u);
         p.Stop();
