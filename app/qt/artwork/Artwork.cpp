@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "calendar/CalendarDesign.h"
 #include "qt/artwork/FrameArt.h"
@@ -120,9 +121,16 @@ QPoint SelectCursorHotSpot() {
 }
 
 QIcon AppIcon() {
+    // Images are kept, not pixmaps: a pixmap must not outlive the application object.
+    static const std::vector<QImage> images = [] {
+        std::vector<QImage> out;
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+            out.push_back(PaintIconImage(size));
+        return out;
+    }();
     QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(QPixmap::fromImage(PaintIconImage(size)));
+    for (const QImage& img : images)
+        icon.addPixmap(QPixmap::fromImage(img));
     return icon;
 }
 

@@ -85,8 +85,8 @@ QImage PaintSpace() {
     }
 
     // A planet low on the right, lit from the upper left, with a thin ring.
-    const QPointF pc(418, 292);
-    const double pr = 62;
+    const QPointF pc(392, 282);
+    const double pr = 58;
     QRadialGradient body(pc - QPointF(pr * 0.45, pr * 0.45), pr * 1.6);
     body.setColorAt(0, QColor(0xE8, 0xC8, 0x8E));
     body.setColorAt(0.45, QColor(0xA8, 0x6E, 0x3E));
