@@ -45,7 +45,11 @@ Maskette* CreateControl(const QString& progId, QWidget* parent) {
         return nullptr;
     }
     auto* surface = new WidgetSurface(parent);
-    return new Maskette(*surface, surface);
+    auto* control = new Maskette(*surface, surface);
+    if (parent != nullptr) {
+        surface->show();  // placed controls are visible until the host hides them
+    }
+    return control;
 }
 
 }  // namespace masklib

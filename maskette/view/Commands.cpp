@@ -98,7 +98,10 @@ int WritePng(const QString& outPath, const QString& setPath) {
     // The widget's own painting, clipped to its shape, on a transparent ground.
     QImage image(widget->size(), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
-    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    // What is rendered is clipped to the shape and placed by the shape's top-left corner.
+    const QPoint shapeCorner =
+        widget->mask().isEmpty() ? QPoint() : widget->mask().boundingRect().topLeft();
+    widget->render(&image, shapeCorner, QRegion(), QWidget::DrawChildren);
     QByteArray png;
     {
         QBuffer buffer(&png);

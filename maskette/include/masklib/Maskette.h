@@ -215,7 +215,8 @@ private:
 };
 
 // Creates a control by its ProgID ("Masklib.Maskette") on a new widget surface, a child of
-// `parent` (may be nullptr for a top-level control). Returns nullptr for any other ProgID.
+// `parent`, visible with it; or, with no parent, a hidden top-level control. Returns nullptr
+// for any other ProgID.
 Maskette* CreateControl(const QString& progId, QWidget* parent);
 
 // What a host does with a stored property set: gives the control the set's extents
