@@ -13,13 +13,15 @@
 
 namespace masklib_test {
 
-// The application object, made on first use (listing the tests needs none).
+// The application object, made on first use (listing the tests needs none). It is never
+// destroyed: at exit Qt's own statics may already be gone.
 inline void EnsureApp() {
     if (QApplication::instance() == nullptr) {
         static int argc = 1;
         static char name[] = "masklib_tests";
         static char* argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
+        static QApplication* app = new QApplication(argc, argv);
+        (void)app;
     }
 }
 
