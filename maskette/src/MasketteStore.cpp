@@ -25,16 +25,19 @@ Value B(bool v) {
     return Boolean{v};
 }
 
+Value Nothing() {
+    return Value(std::in_place_type<Object>);
+}
+
 Value Obj(const Picture& p) {
-    return p.IsNothing() ? Object{} : Object{p};
+    if (p.IsNothing()) {
+        return Nothing();
+    }
+    return Value(std::in_place_type<Object>, std::in_place_type<Picture>, p);
 }
 
 Value Obj(const Font& f) {
     return Object{f};
-}
-
-Value Nothing() {
-    return Object{};
 }
 
 Colour C(const Value& v) {
