@@ -15,7 +15,7 @@ namespace masklib {
 Error BadSet(const QString& what, qsizetype offset);
 
 class ByteSink {
-public:
+  public:
     explicit ByteSink(QByteArray& out) : out_(out) {}
     void U8(std::uint8_t v) { out_.append(static_cast<char>(v)); }
     void U16(std::uint16_t v);
@@ -24,14 +24,14 @@ public:
     void Utf16(const QString& text);
     void Raw(const QByteArray& bytes) { out_.append(bytes); }
 
-private:
+  private:
     QByteArray& out_;
 };
 
 void PatchU32(QByteArray& out, qsizetype at, std::uint32_t v);
 
 class ByteSource {
-public:
+  public:
     ByteSource(const QByteArray& data, qsizetype pos, qsizetype limit)
         : data_(data), pos_(pos), limit_(limit) {}
     void Limit(qsizetype limit) { limit_ = limit; }
@@ -45,7 +45,7 @@ public:
     QString Utf16(qsizetype characters, const char* what);
     QByteArray Raw(qsizetype count, const char* what);
 
-private:
+  private:
     const char* Take(qsizetype count, const char* what);
     const QByteArray& data_;
     qsizetype pos_;

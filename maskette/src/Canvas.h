@@ -10,7 +10,7 @@
 namespace masklib {
 
 class Canvas {
-public:
+  public:
     float Width() const { return static_cast<float>(image_.width() * 15); }
     float Height() const { return static_cast<float>(image_.height() * 15); }
     void SetWidth(float twips);
@@ -29,7 +29,7 @@ public:
     // Clears the canvas.
     void ClearPicture();
 
-private:
+  private:
     void Resize(int widthPx, int heightPx);
     QImage image_{1, 1, QImage::Format_RGB32};
     std::int16_t drawWidth_ = 1;

@@ -133,10 +133,10 @@ std::int16_t Maskette::CanvasDrawWidth() const {
 
 // Forwarded properties: set the surface, then announce.
 
-#define MASKETTE_FORWARD(Name, Type)      \
-    void Maskette::Set##Name(Type v) {    \
-        surface_.Set##Name(v);            \
-        Notify(#Name);                    \
+#define MASKETTE_FORWARD(Name, Type)   \
+    void Maskette::Set##Name(Type v) { \
+        surface_.Set##Name(v);         \
+        Notify(#Name);                 \
     }
 
 MASKETTE_FORWARD(Enabled, bool)

@@ -86,8 +86,7 @@ void Maskette::ReadProperties(const PropertySet& set) {
     ReadEntry(set, "ScaleTop", F32(0), [&](const Value& v) { s.SetScaleTop(ToFloat(v)); });
     ReadEntry(set, "ScaleWidth", F32(1815), [&](const Value& v) { s.SetScaleWidth(ToFloat(v)); });
     ReadEntry(set, "ScaleMode", I16(1), [&](const Value& v) { s.SetScaleMode(ToInt16(v)); });
-    ReadEntry(set, "ScaleHeight", F32(1695),
-              [&](const Value& v) { s.SetScaleHeight(ToFloat(v)); });
+    ReadEntry(set, "ScaleHeight", F32(1695), [&](const Value& v) { s.SetScaleHeight(ToFloat(v)); });
     ReadEntry(set, "ScaleLeft", F32(0), [&](const Value& v) { s.SetScaleLeft(ToFloat(v)); });
     ReadEntry(set, "ForeColor", I32(kButtonTextColour),
               [&](const Value& v) { s.SetForeColor(C(v)); });
@@ -171,7 +170,8 @@ void LoadControl(Maskette& control, const QByteArray& storedSet) {
 PropertySet SaveControl(const Maskette& control) {
     PropertySet set;
     const Surface& s = control.GetSurface();
-    set.Add(QStringLiteral("_extentx"), static_cast<std::int32_t>(PixelsToHiMetric(s.PixelWidth())));
+    set.Add(QStringLiteral("_extentx"),
+            static_cast<std::int32_t>(PixelsToHiMetric(s.PixelWidth())));
     set.Add(QStringLiteral("_extenty"),
             static_cast<std::int32_t>(PixelsToHiMetric(s.PixelHeight())));
     control.WriteProperties(set);

@@ -44,8 +44,9 @@ QByteArray Encode(const QImage& image, const char* format) {
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
     if (!writer.write(image)) {
-        throw Error(ErrorCode::InvalidPicture,
-                    QStringLiteral("The picture could not be stored: %1").arg(writer.errorString()));
+        throw Error(
+            ErrorCode::InvalidPicture,
+            QStringLiteral("The picture could not be stored: %1").arg(writer.errorString()));
     }
     return out;
 }

@@ -8,8 +8,8 @@ std::uint32_t NameHash(const QString& name) {
     std::uint32_t h = 2166136261u;
     for (const QChar c : name.toLower()) {
         const char16_t u = c.unicode();
-        for (const std::uint8_t byte : {static_cast<std::uint8_t>(u & 0xFF),
-                                        static_cast<std::uint8_t>(u >> 8)}) {
+        for (const std::uint8_t byte :
+             {static_cast<std::uint8_t>(u & 0xFF), static_cast<std::uint8_t>(u >> 8)}) {
             h ^= byte;
             h *= 16777619u;
         }
@@ -80,9 +80,9 @@ QByteArray PropertySet::ToBytes() const {
 
 PropertySet PropertySet::FromBytes(const QByteArray& bytes) {
     if (bytes.size() < kHeaderBytes) {
-        throw BadSet(QStringLiteral("it is %1 bytes long, shorter than its 8-byte header")
-                         .arg(bytes.size()),
-                     0);
+        throw BadSet(
+            QStringLiteral("it is %1 bytes long, shorter than its 8-byte header").arg(bytes.size()),
+            0);
     }
     ByteSource head(bytes, 0, kHeaderBytes);
     const std::uint32_t magic = head.U32();

@@ -17,9 +17,9 @@ void* CreateInstance(void* parentWidget) {
 }
 
 const MasklibClassFactory kFactory = {
-    kProgId,     "{5B0E7A61-3C2D-4E8F-9A17-6D4C2B1E9F30}",
-    "Maskette",  "_Maskette",
-    "__Maskette", "Appearance",
+    kProgId,         "{5B0E7A61-3C2D-4E8F-9A17-6D4C2B1E9F30}",
+    "Maskette",      "_Maskette",
+    "__Maskette",    "Appearance",
     &CreateInstance,
 };
 

@@ -9,13 +9,13 @@ namespace {
 
 // Clears the busy flag on every way out, errors included.
 class BusyGuard {
-public:
+  public:
     explicit BusyGuard(bool& flag) : flag_(flag) { flag_ = true; }
     ~BusyGuard() { flag_ = false; }
     BusyGuard(const BusyGuard&) = delete;
     BusyGuard& operator=(const BusyGuard&) = delete;
 
-private:
+  private:
     bool& flag_;
 };
 

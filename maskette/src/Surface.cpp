@@ -114,8 +114,7 @@ void Surface::ResizeLayer() {
     if (layer_.width() == widthPx_ && layer_.height() == heightPx_) {
         return;
     }
-    QImage next(std::max(widthPx_, 1), std::max(heightPx_, 1),
-                QImage::Format_ARGB32_Premultiplied);
+    QImage next(std::max(widthPx_, 1), std::max(heightPx_, 1), QImage::Format_ARGB32_Premultiplied);
     next.fill(Qt::transparent);
     if (!layer_.isNull()) {
         QPainter p(&next);

@@ -27,26 +27,27 @@ Error Overflowing(const Value& v, const char* target) {
 
 // The value as a number, if it is one (Booleans are -1 and 0).
 std::optional<double> Number(const Value& v) {
-    return std::visit(Overload{
-                          [](std::int16_t x) -> std::optional<double> { return x; },
-                          [](std::int32_t x) -> std::optional<double> { return x; },
-                          [](float x) -> std::optional<double> { return x; },
-                          [](const Boolean& b) -> std::optional<double> { return b.Value ? -1 : 0; },
-                          [](const QString& s) -> std::optional<double> {
-                              const QString t = s.trimmed();
-                              if (t.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0) {
-                                  return -1;
-                              }
-                              if (t.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0) {
-                                  return 0;
-                              }
-                              bool ok = false;
-                              const double d = t.toDouble(&ok);
-                              return ok ? std::optional<double>(d) : std::nullopt;
-                          },
-                          [](const Object&) -> std::optional<double> { return std::nullopt; },
-                      },
-                      v);
+    return std::visit(
+        Overload{
+            [](std::int16_t x) -> std::optional<double> { return x; },
+            [](std::int32_t x) -> std::optional<double> { return x; },
+            [](float x) -> std::optional<double> { return x; },
+            [](const Boolean& b) -> std::optional<double> { return b.Value ? -1 : 0; },
+            [](const QString& s) -> std::optional<double> {
+                const QString t = s.trimmed();
+                if (t.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0) {
+                    return -1;
+                }
+                if (t.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0) {
+                    return 0;
+                }
+                bool ok = false;
+                const double d = t.toDouble(&ok);
+                return ok ? std::optional<double>(d) : std::nullopt;
+            },
+            [](const Object&) -> std::optional<double> { return std::nullopt; },
+        },
+        v);
 }
 
 template <class Int>

@@ -72,9 +72,9 @@ Picture ReadPicture(ByteSource& in) {
     }
     const std::uint32_t length = in.U32("the picture stream");
     if (length > static_cast<std::uint64_t>(in.Left())) {
-        throw BadSet(QStringLiteral("the picture's %1 bytes run past the end of its entry")
-                         .arg(length),
-                     at + 4);
+        throw BadSet(
+            QStringLiteral("the picture's %1 bytes run past the end of its entry").arg(length),
+            at + 4);
     }
     const QByteArray file = in.Raw(static_cast<qsizetype>(length), "the picture");
     try {

@@ -201,8 +201,8 @@ void WidgetSurface::UpdateCursor() {
         if (icon.Image().isNull()) {
             unsetCursor();
         } else {
-            setCursor(QCursor(QPixmap::fromImage(icon.Image()), icon.HotSpot().x(),
-                              icon.HotSpot().y()));
+            setCursor(
+                QCursor(QPixmap::fromImage(icon.Image()), icon.HotSpot().x(), icon.HotSpot().y()));
         }
     } else {
         setCursor(Shape(pointer));

@@ -11,14 +11,14 @@
 namespace masklib {
 
 class WidgetSurface : public QWidget, public Surface {
-public:
+  public:
     explicit WidgetSurface(QWidget* parent);
     ~WidgetSurface() override;
 
     std::int32_t HWnd() const override;
     void DoEvents() override;
 
-protected:
+  protected:
     void Changed(const char* property) override;
     void Drawn() override;
 
@@ -31,7 +31,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
-private:
+  private:
     void UpdateShape();
     void UpdateCursor();
     void RaiseMouse(QMouseEvent* event, int kind);

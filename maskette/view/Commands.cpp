@@ -25,8 +25,8 @@ void Print(FILE* to, const QString& text) {
 bool ReadSet(const QString& path, QByteArray& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        Print(stderr, QStringLiteral("maskette-view: cannot read %1: %2")
-                          .arg(path, file.errorString()));
+        Print(stderr,
+              QStringLiteral("maskette-view: cannot read %1: %2").arg(path, file.errorString()));
         return false;
     }
     bytes = file.readAll();
@@ -37,8 +37,8 @@ bool ReadSet(const QString& path, QByteArray& bytes) {
 bool WriteAtomically(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        Print(stderr, QStringLiteral("maskette-view: cannot write %1: %2")
-                          .arg(path, file.errorString()));
+        Print(stderr,
+              QStringLiteral("maskette-view: cannot write %1: %2").arg(path, file.errorString()));
         return false;
     }
     return true;
@@ -50,8 +50,8 @@ masklib::Maskette* Load(const QString& setPath, QWidget* parent) {
     if (!ReadSet(setPath, bytes)) {
         return nullptr;
     }
-    masklib::Maskette* control = masklib::CreateControl(QString::fromLatin1(masklib::kProgId),
-                                                        parent);
+    masklib::Maskette* control =
+        masklib::CreateControl(QString::fromLatin1(masklib::kProgId), parent);
     try {
         masklib::LoadControl(*control, bytes);
     } catch (const masklib::Error& e) {
@@ -108,16 +108,17 @@ int WritePng(const QString& outPath, const QString& setPath) {
         buffer.open(QIODevice::WriteOnly);
         QImageWriter writer(&buffer, "PNG");
         if (!writer.write(image)) {
-            Print(stderr, QStringLiteral("maskette-view: cannot make the PNG: %1")
-                              .arg(writer.errorString()));
+            Print(
+                stderr,
+                QStringLiteral("maskette-view: cannot make the PNG: %1").arg(writer.errorString()));
             return 1;
         }
     }
     if (!WriteAtomically(outPath, png)) {
         return 1;
     }
-    Print(stdout, QStringLiteral("%1: %2 x %3 pixels").arg(outPath).arg(image.width()).arg(
-                      image.height()));
+    Print(stdout,
+          QStringLiteral("%1: %2 x %3 pixels").arg(outPath).arg(image.width()).arg(image.height()));
     return 0;
 }
 

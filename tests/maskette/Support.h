@@ -28,7 +28,7 @@ inline void EnsureApp() {
 // Records what reaches the platform part of a surface, and the control's notifications when
 // attached, in one log: "surface Width", "notify Picture", "DoEvents".
 class FakeSurface : public masklib::Surface {
-public:
+  public:
     std::vector<std::string> Log;
 
     void Attach(masklib::Maskette& control) {
@@ -38,8 +38,10 @@ public:
     }
     void DoEvents() override { Log.push_back("DoEvents"); }
 
-protected:
-    void Changed(const char* property) override { Log.push_back(std::string("surface ") + property); }
+  protected:
+    void Changed(const char* property) override {
+        Log.push_back(std::string("surface ") + property);
+    }
 };
 
 inline QImage Solid(int w, int h, QRgb rgb) {
@@ -55,8 +57,9 @@ inline QImage Quadrants(int w, int h) {
         for (int x = 0; x < w; ++x) {
             const bool right = x >= w / 2;
             const bool bottom = y >= h / 2;
-            image.setPixel(x, y, bottom ? (right ? 0xFF808080 : 0xFF0000FF)
-                                        : (right ? 0xFF00FF00 : 0xFFFF0000));
+            image.setPixel(
+                x, y,
+                bottom ? (right ? 0xFF808080 : 0xFF0000FF) : (right ? 0xFF00FF00 : 0xFFFF0000));
         }
     }
     return image;

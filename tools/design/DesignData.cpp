@@ -60,7 +60,8 @@ std::vector<MasketteDesign> ShippedInstances() {
             MasketteDesign year;
             year.Form = form;
             year.Instance = QStringLiteral("ImgYearPos%1").arg(i);
-            year.Picture = art::ListPicture(w.size, art::PictureList::Year, digit == 0 ? 10 : digit);
+            year.Picture =
+                art::ListPicture(w.size, art::PictureList::Year, digit == 0 ? 10 : digit);
             year.MaskColor = Stored(art::kYearMaskColor);
             year.MousePointer = kCustomPointer;
             year.StoresCursorIcon = true;

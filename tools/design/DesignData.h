@@ -11,12 +11,12 @@
 namespace brindle::design {
 
 struct MasketteDesign {
-    QString Form;       // "LargeForm", "MediumForm", "SmallForm"
-    QString Instance;   // "TransPictureCtl1", "ImgDayIndicator", "ImgYearPos0".."ImgYearPos3"
+    QString Form;      // "LargeForm", "MediumForm", "SmallForm"
+    QString Instance;  // "TransPictureCtl1", "ImgDayIndicator", "ImgYearPos0".."ImgYearPos3"
     QImage Picture;
     masklib::Colour MaskColor = 0;
     bool Stretch = false;
-    QSize StretchedSize;      // pixels, for a stretched instance
+    QSize StretchedSize;  // pixels, for a stretched instance
     std::int16_t MousePointer = 0;
     bool StoresCursorIcon = false;
 

@@ -38,7 +38,7 @@ class Canvas;
 inline constexpr char kProgId[] = "Masklib.Maskette";
 
 class Maskette : public QObject, private SurfaceEvents {
-public:
+  public:
     // A control on `surface`, which must outlive it. A new control has the values of
     // InitProperties already.
     explicit Maskette(Surface& surface, QObject* parent = nullptr);
@@ -58,8 +58,7 @@ public:
             MouseDown;
         std::function<void(std::int16_t& button, std::int16_t& shift, float& x, float& y)>
             MouseMove;
-        std::function<void(std::int16_t& button, std::int16_t& shift, float& x, float& y)>
-            MouseUp;
+        std::function<void(std::int16_t& button, std::int16_t& shift, float& x, float& y)> MouseUp;
     };
     Handlers Events;
 
@@ -184,7 +183,7 @@ public:
     // The line width of the hidden canvas (twice BorderWidth).
     std::int16_t CanvasDrawWidth() const;
 
-private:
+  private:
     void Notify(const char* property);
     void Resize() override { Reshape(); }
     void Click() override;

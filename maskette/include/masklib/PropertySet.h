@@ -77,7 +77,7 @@ inline constexpr std::uint32_t kPictureMagic = 0x0000746C;
 std::uint32_t NameHash(const QString& name);
 
 class PropertySet {
-public:
+  public:
     struct Entry {
         QString Name;  // as written; stored in lower case
         Value Val;
@@ -100,7 +100,7 @@ public:
 
     const std::vector<Entry>& Entries() const { return entries_; }
 
-private:
+  private:
     std::vector<Entry> entries_;
 };
 

@@ -18,12 +18,12 @@
 extern "C" {
 
 struct MasklibClassFactory {
-    const char* ProgId;           // "Masklib.Maskette"
-    const char* ClassId;          // the class identifier, {...} form
-    const char* ClassName;        // "Maskette"
-    const char* DefaultInterface; // "_Maskette"
-    const char* EventInterface;   // "__Maskette"
-    const char* Enumeration;      // "Appearance": None = 0, Flat = 1
+    const char* ProgId;            // "Masklib.Maskette"
+    const char* ClassId;           // the class identifier, {...} form
+    const char* ClassName;         // "Maskette"
+    const char* DefaultInterface;  // "_Maskette"
+    const char* EventInterface;    // "__Maskette"
+    const char* Enumeration;       // "Appearance": None = 0, Flat = 1
     // Creates a control on a new widget, child of `parentWidget` (a QWidget*, may be null).
     // Returns the masklib::Maskette*.
     void* (*CreateInstance)(void* parentWidget);

@@ -19,7 +19,7 @@ namespace masklib {
 // What a surface raises. Arguments are passed by reference: a change a handler makes is seen
 // by the surface when the call returns.
 class SurfaceEvents {
-public:
+  public:
     virtual ~SurfaceEvents() = default;
     virtual void Resize() = 0;
     virtual void Click() = 0;
@@ -36,7 +36,7 @@ public:
 enum class LineShape { Line, Box, FilledBox };
 
 class Surface {
-public:
+  public:
     // Twips per pixel: the surface works at 96 pixels per inch.
     static constexpr int kTwipsPerPixel = 15;
 
@@ -147,7 +147,7 @@ public:
     // The surface's pixels as shown: see-through pixels transparent (alpha 0).
     QImage Render() const;
 
-protected:
+  protected:
     // After `property` (its name, as "Width", "MaskPicture", "FontName") was stored.
     virtual void Changed(const char* /*property*/) {}
     // After the drawing layer changed.
@@ -157,7 +157,7 @@ protected:
     float ToScaleX(double xPixel) const;
     float ToScaleY(double yPixel) const;
 
-private:
+  private:
     double TwipsPerUnit(std::int16_t unit, bool horizontal) const;
     double ToPixelX(float x) const;
     double ToPixelY(float y) const;

@@ -52,12 +52,12 @@ enum class ErrorCode : int {
 // Every failure of the control, its surface or a stored property set. what() is a sentence
 // for a person; Code() tells the kind.
 class Error : public std::runtime_error {
-public:
+  public:
     Error(ErrorCode code, const QString& message)
         : std::runtime_error(message.toStdString()), code_(code) {}
     ErrorCode Code() const { return code_; }
 
-private:
+  private:
     ErrorCode code_;
 };
 
@@ -78,7 +78,7 @@ struct Font {
 // A picture object: nothing, an empty picture (handle 0), a bitmap, an icon or a cursor.
 // Copies share the same immutable data, so a copy has the same handle.
 class Picture {
-public:
+  public:
     enum class Kind { Nothing, Empty, Bitmap, Icon, Cursor };
 
     Picture() = default;  // nothing
@@ -105,7 +105,7 @@ public:
     // Same kind and same file bytes.
     bool SameAs(const Picture& other) const;
 
-private:
+  private:
     struct Data;
     explicit Picture(std::shared_ptr<const Data> d) : d_(std::move(d)) {}
     std::shared_ptr<const Data> d_;

@@ -9,7 +9,7 @@ using Log = std::vector<std::string>;
 namespace {
 
 class MasketteOnFake : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         masklib_test::EnsureApp();
         surface.Attach(control);
@@ -43,18 +43,22 @@ TEST_F(MasketteOnFake, SettersStoreForwardAndNotifyInOrder) {
         Log expected;
     };
     const std::vector<Row> rows = {
-        {"MaskColor", [&] { control.SetMaskColor(0xB9B9B9); },
+        {"MaskColor",
+         [&] { control.SetMaskColor(0xB9B9B9); },
          {"notify MaskColor", "surface MaskColor"}},
-        {"Transparent", [&] { control.SetTransparent(true); },
+        {"Transparent",
+         [&] { control.SetTransparent(true); },
          {"notify Transparent", "surface BackStyle"}},
         {"ToolTipText", [&] { control.SetToolTipText("tip"); }, {"notify ToolTipText"}},
-        {"BorderColor, no picture", [&] { control.SetBorderColor(0xFF00); },
+        {"BorderColor, no picture",
+         [&] { control.SetBorderColor(0xFF00); },
          {"notify BorderColor"}},
-        {"ScaleWidth", [&] { control.SetScaleWidth(500); },
+        {"ScaleWidth",
+         [&] { control.SetScaleWidth(500); },
          {"surface ScaleWidth", "notify ScaleWidth"}},
-        {"FontName", [&] { control.SetFontName("Sans"); },
-         {"surface FontName", "notify FontName"}},
-        {"MousePointer", [&] { control.SetMousePointer(99); },
+        {"FontName", [&] { control.SetFontName("Sans"); }, {"surface FontName", "notify FontName"}},
+        {"MousePointer",
+         [&] { control.SetMousePointer(99); },
          {"surface MousePointer", "notify MousePointer"}},
         {"Enabled", [&] { control.SetEnabled(false); }, {"surface Enabled", "notify Enabled"}},
     };
@@ -100,9 +104,9 @@ TEST_F(MasketteOnFake, StretchReshapesThroughAnEmptyDisplayAndBack) {
     control.HostResize(48, 20);  // snaps back: not stretched yet
     Take();
     control.SetStretch(true);
-    EXPECT_EQ(Take(), (Log{"notify Stretch", "surface ScaleMode", "surface MaskPicture",
-                           "surface Picture", "DoEvents", "surface ScaleMode",
-                           "surface MaskPicture", "surface Picture"}));
+    EXPECT_EQ(Take(),
+              (Log{"notify Stretch", "surface ScaleMode", "surface MaskPicture", "surface Picture",
+                   "DoEvents", "surface ScaleMode", "surface MaskPicture", "surface Picture"}));
     // Twips and back leave a user scale measuring the control in twips.
     EXPECT_EQ(surface.ScaleMode(), 0);
     EXPECT_EQ(surface.ScaleWidth(), 570.0f);
@@ -161,18 +165,17 @@ TEST_F(MasketteOnFake, ReadPropertiesOrderAndDefaults) {
     control.SetFontName("Before");
     Take();
     control.ReadProperties(PropertySet());
-    EXPECT_EQ(Take(),
-              (Log{"notify MaskColor",     "surface MaskColor",   "notify Picture",
-                   "surface Picture",      "surface MaskPicture", "notify Transparent",
-                   "surface BackStyle",    "surface Enabled",     "surface Font",
-                   "surface MouseIcon",    "notify MouseIcon",    "surface MousePointer",
-                   "surface Appearance",   "surface CurrentX",    "surface CurrentY",
-                   "surface ScaleTop",     "surface ScaleWidth",  "surface ScaleMode",
-                   "surface ScaleHeight",  "surface ScaleLeft",   "surface ForeColor",
-                   "surface FontBold",     "surface FontItalic",  "surface FontName",
-                   "surface FontSize",     "surface FontStrikethru", "surface DrawMode",
-                   "surface DrawStyle",    "surface DrawWidth",   "surface FillColor",
-                   "surface FillStyle",    "notify BorderWidth"}));
+    EXPECT_EQ(Take(), (Log{"notify MaskColor",    "surface MaskColor",      "notify Picture",
+                           "surface Picture",     "surface MaskPicture",    "notify Transparent",
+                           "surface BackStyle",   "surface Enabled",        "surface Font",
+                           "surface MouseIcon",   "notify MouseIcon",       "surface MousePointer",
+                           "surface Appearance",  "surface CurrentX",       "surface CurrentY",
+                           "surface ScaleTop",    "surface ScaleWidth",     "surface ScaleMode",
+                           "surface ScaleHeight", "surface ScaleLeft",      "surface ForeColor",
+                           "surface FontBold",    "surface FontItalic",     "surface FontName",
+                           "surface FontSize",    "surface FontStrikethru", "surface DrawMode",
+                           "surface DrawStyle",   "surface DrawWidth",      "surface FillColor",
+                           "surface FillStyle",   "notify BorderWidth"}));
     EXPECT_EQ(control.FontName(), "MS Sans Serif");
     EXPECT_EQ(control.FontSize(), 8.0f);
     EXPECT_EQ(control.ForeColor(), 0x80000012u);
@@ -257,16 +260,36 @@ TEST_F(MasketteOnFake, WritePropertiesOrderAndTypes) {
     control.WriteProperties(set);
     using T = ValueType;
     const std::vector<std::pair<QString, ValueType>> expected = {
-        {"MaskColor", T::Int32},     {"Picture", T::Object},      {"Stretch", T::Boolean},
-        {"Enabled", T::Boolean},     {"Font", T::Object},         {"MouseIcon", T::Object},
-        {"MousePointer", T::Int16},  {"ToolTipText", T::String},  {"Transparent", T::Boolean},
-        {"Appearance", T::Int16},    {"CurrentX", T::Float},      {"CurrentY", T::Float},
-        {"ScaleTop", T::Float},      {"ScaleWidth", T::Float},    {"ScaleMode", T::Int16},
-        {"ScaleHeight", T::Float},   {"ScaleLeft", T::Float},     {"ForeColor", T::Int32},
-        {"FontBold", T::Boolean},    {"FontItalic", T::Boolean},  {"FontName", T::String},
-        {"FontSize", T::Float},      {"FontStrikethru", T::Boolean}, {"DrawMode", T::Int16},
-        {"DrawStyle", T::Int16},     {"DrawWidth", T::Int16},     {"FillColor", T::Int32},
-        {"FillStyle", T::Int16},     {"BorderWidth", T::Int16},   {"BorderColor", T::Int32},
+        {"MaskColor", T::Int32},
+        {"Picture", T::Object},
+        {"Stretch", T::Boolean},
+        {"Enabled", T::Boolean},
+        {"Font", T::Object},
+        {"MouseIcon", T::Object},
+        {"MousePointer", T::Int16},
+        {"ToolTipText", T::String},
+        {"Transparent", T::Boolean},
+        {"Appearance", T::Int16},
+        {"CurrentX", T::Float},
+        {"CurrentY", T::Float},
+        {"ScaleTop", T::Float},
+        {"ScaleWidth", T::Float},
+        {"ScaleMode", T::Int16},
+        {"ScaleHeight", T::Float},
+        {"ScaleLeft", T::Float},
+        {"ForeColor", T::Int32},
+        {"FontBold", T::Boolean},
+        {"FontItalic", T::Boolean},
+        {"FontName", T::String},
+        {"FontSize", T::Float},
+        {"FontStrikethru", T::Boolean},
+        {"DrawMode", T::Int16},
+        {"DrawStyle", T::Int16},
+        {"DrawWidth", T::Int16},
+        {"FillColor", T::Int32},
+        {"FillStyle", T::Int16},
+        {"BorderWidth", T::Int16},
+        {"BorderColor", T::Int32},
         {"BorderStyle", T::Int32},
     };
     std::vector<std::pair<QString, ValueType>> written;

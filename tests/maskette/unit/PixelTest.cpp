@@ -18,7 +18,7 @@ constexpr QRgb kBehind = 0xFF204060;  // the host window's colour
 constexpr QRgb kMask = 0xFFC1C1C1;
 
 class MasketteWidget : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         masklib_test::EnsureApp();
         host = std::make_unique<QWidget>();
@@ -146,8 +146,7 @@ TEST_F(MasketteWidget, DrawLineOptionTable) {
         QRgb diagonal;  // on the line from corner to corner
     };
     const Row rows[] = {
-        {"Color missing, Box and Fill given", std::nullopt, true, true, kWhite, kWhite,
-         0xFF000000},
+        {"Color missing, Box and Fill given", std::nullopt, true, true, kWhite, kWhite, 0xFF000000},
         {"Color and Fill, Box missing", 255, std::nullopt, true, kWhite, kWhite, kRed},
         {"Color, Box = False", 255, false, std::nullopt, kRed, kWhite, kWhite},
         {"Color, Box, Fill", 255, true, true, kRed, kRed, kRed},
@@ -229,8 +228,7 @@ TEST_F(MasketteWidget, MouseDownPassesButtonShiftAndPositionInTheScale) {
     control->SetScaleWidth(400);
     control->SetScaleHeight(100);
     std::vector<std::string> got;
-    control->Events.MouseDown = [&](std::int16_t& button, std::int16_t& shift, float& x,
-                                    float& y) {
+    control->Events.MouseDown = [&](std::int16_t& button, std::int16_t& shift, float& x, float& y) {
         got.push_back("MouseDown " + std::to_string(button) + " " + std::to_string(shift) + " " +
                       std::to_string(static_cast<int>(x)) + " " +
                       std::to_string(static_cast<int>(y)));
@@ -242,8 +240,8 @@ TEST_F(MasketteWidget, MouseDownPassesButtonShiftAndPositionInTheScale) {
     const QPointF at(10, 5);
     QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::RightButton,
                       Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at),
-                        Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::RightButton,
+                        Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &press);
     QApplication::sendEvent(widget, &release);
     EXPECT_EQ(got, (std::vector<std::string>{"MouseDown 2 3 100 25", "MouseUp", "Click"}));

@@ -12,17 +12,18 @@ namespace {
 const unsigned char kFixture[] = {
     0x93, 0xB2, 0x00, 0x00, 0x94, 0x00, 0x00, 0x00,                          // magic, 148 bytes
     0x03, 0x00, 0x08, 0x00, 0x6C, 0x29, 0xBD, 0x21, 0x20, 0x00, 0x00, 0x00,  // int32, 8, hash, 32
-    '_', 0, 'e', 0, 'x', 0, 't', 0, 'e', 0, 'n', 0, 't', 0, 'x', 0,          //
-    0xED, 0x03, 0x00, 0x00,                                                  // 1005
+    '_',  0,    'e',  0,    'x',  0,    't',  0,    'e',  0,    'n',  0,    't', 0, 'x', 0,  //
+    0xED, 0x03, 0x00, 0x00,                                                                  // 1005
     0x03, 0x00, 0x09, 0x00, 0x7C, 0x60, 0xA9, 0x45, 0x24, 0x00, 0x00, 0x00,  // int32, 9, hash, 36
-    'm', 0, 'a', 0, 's', 0, 'k', 0, 'c', 0, 'o', 0, 'l', 0, 'o', 0, 'r', 0,  //
+    'm',  0,    'a',  0,    's',  0,    'k',  0,    'c',  0,    'o',  0,    'l', 0, 'o', 0,
+    'r',  0,                                                                 //
     0xBD, 0xBD, 0xBD, 0x00, 0x00, 0x00,                                      // 0xBDBDBD, padding
     0x08, 0x00, 0x08, 0x00, 0x89, 0x5E, 0x0E, 0x8D, 0x24, 0x00, 0x00, 0x00,  // string, 8, hash, 36
-    'f', 0, 'o', 0, 'n', 0, 't', 0, 'n', 0, 'a', 0, 'm', 0, 'e', 0,          //
-    0x02, 0x00, 0x00, 0x00, 'A', 0, 'b', 0,                                  // "Ab"
+    'f',  0,    'o',  0,    'n',  0,    't',  0,    'n',  0,    'a',  0,    'm', 0, 'e', 0,  //
+    0x02, 0x00, 0x00, 0x00, 'A',  0,    'b',  0,                                             // "Ab"
     0x0B, 0x00, 0x0B, 0x00, 0x1B, 0xDA, 0xEE, 0x74, 0x98, 0xFF, 0xFF, 0xFF,  // Boolean, 11, -104
-    't', 0, 'r', 0, 'a', 0, 'n', 0, 's', 0, 'p', 0, 'a', 0, 'r', 0, 'e', 0, 'n', 0, 't', 0,
-    0xFF, 0xFF,  // True
+    't',  0,    'r',  0,    'a',  0,    'n',  0,    's',  0,    'p',  0,    'a', 0, 'r', 0,
+    'e',  0,    'n',  0,    't',  0,    0xFF, 0xFF,  // True
 };
 
 QByteArray Fixture() {
@@ -66,11 +67,11 @@ TEST(PropertySet, ReadsTheLayoutAndMatchesNamesWithoutCase) {
 
 TEST(PropertySet, WriteDropsEntriesEqualToTheirDefault) {
     PropertySet set;
-    set.Write("Stretch", Boolean{true}, std::int16_t{-1});      // True equals -1
-    set.Write("Enabled", Boolean{false}, std::int16_t{0});      // False equals 0
-    set.Write("FontSize", 8.25f, 0.0f);                          // kept
-    set.Write("Picture", Object{}, Object{});                    // nothing equals nothing
-    set.Write("Picture", Object{Picture::Empty()}, Object{});    // an empty picture is no nothing
+    set.Write("Stretch", Boolean{true}, std::int16_t{-1});     // True equals -1
+    set.Write("Enabled", Boolean{false}, std::int16_t{0});     // False equals 0
+    set.Write("FontSize", 8.25f, 0.0f);                        // kept
+    set.Write("Picture", Object{}, Object{});                  // nothing equals nothing
+    set.Write("Picture", Object{Picture::Empty()}, Object{});  // an empty picture is no nothing
     ASSERT_EQ(set.Entries().size(), 2u);
     EXPECT_EQ(set.Entries()[0].Name, "FontSize");
     EXPECT_EQ(set.Entries()[1].Name, "Picture");
@@ -105,9 +106,8 @@ TEST(PropertySet, ObjectsRoundTripWithTheirStreams) {
 
     // The font stream as laid out: version, charset, flags, weight, size x 10000, name.
     const QByteArray fontBytes = bytes.mid(8 + 12 + 8 + 16, 4 + 1 + 13 + 1 + 2 + 1 + 2);
-    EXPECT_EQ(fontBytes.toHex(),
-              QByteArray("0100000abc0244420100") + QByteArray("0d") +
-                  QByteArray("MS Sans Serif").toHex());
+    EXPECT_EQ(fontBytes.toHex(), QByteArray("0100000abc0244420100") + QByteArray("0d") +
+                                     QByteArray("MS Sans Serif").toHex());
 }
 
 TEST(PropertySet, EveryTruncationIsRejected) {
@@ -133,8 +133,8 @@ TEST(PropertySet, DamagedSetsNameTheirFault) {
     };
     ExpectBad(patched(0, {0x94}), "magic number");
     ExpectBad(patched(4, {0x98}), "gives a length of 152 bytes");
-    ExpectBad(patched(16, {0x22}), "link 34");                   // not a multiple of 4
-    ExpectBad(patched(16, {0x24}), "but its link says 36");      // entry is 32 bytes
+    ExpectBad(patched(16, {0x22}), "link 34");               // not a multiple of 4
+    ExpectBad(patched(16, {0x24}), "but its link says 36");  // entry is 32 bytes
     ExpectBad(patched(120, {0x9C}), "does not point back");  // last link -100
     ExpectBad(patched(8, {0x07}), "unknown value type 7");
     ExpectBad(patched(104, {0xFF, 0xFF, 0xFF, 0x7F}), "a text runs past");

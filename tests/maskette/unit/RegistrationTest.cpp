@@ -13,8 +13,8 @@ TEST(Registration, AHostFindsCreatesAndReleasesTheClassByProgId) {
     masklib_test::EnsureApp();
     void* lib = dlopen(MASKLIB_FILE, RTLD_NOW);
     ASSERT_NE(lib, nullptr) << dlerror();
-    const auto getClass =
-        reinterpret_cast<const MasklibClassFactory* (*)(const char*)>(dlsym(lib, "DllGetClassObject"));
+    const auto getClass = reinterpret_cast<const MasklibClassFactory* (*)(const char*)>(
+        dlsym(lib, "DllGetClassObject"));
     const auto canUnload = reinterpret_cast<int (*)()>(dlsym(lib, "DllCanUnloadNow"));
     const auto reg = reinterpret_cast<int (*)()>(dlsym(lib, "DllRegisterServer"));
     const auto unreg = reinterpret_cast<int (*)()>(dlsym(lib, "DllUnregisterServer"));

@@ -109,9 +109,8 @@ TEST(ViewTool, PngShowsEachShippedInstanceAtItsSizeWithItsSeeThroughPixels) {
                 ASSERT_TRUE(qAlpha(px) == 0 || qAlpha(px) == 255) << x << "," << y;
                 if (!s.stretch) {
                     const bool masked = (source.pixel(x, y) & 0xFFFFFF) == mask;
-                    ASSERT_EQ(qAlpha(px) == 0, masked)
-                        << x << "," << y << std::hex << " shown " << px << " source "
-                        << source.pixel(x, y);
+                    ASSERT_EQ(qAlpha(px) == 0, masked) << x << "," << y << std::hex << " shown "
+                                                       << px << " source " << source.pixel(x, y);
                     if (!masked) {
                         ASSERT_EQ(px, source.pixel(x, y) | 0xFF000000) << x << "," << y;
                     }
@@ -125,15 +124,14 @@ TEST(ViewTool, PngShowsEachShippedInstanceAtItsSizeWithItsSeeThroughPixels) {
 
 TEST(ViewTool, SaveWritesTheEntriesInWritePropertiesOrder) {
     QTemporaryDir dir;
-    const QStringList order = {"_extentx",     "_extenty",    "maskcolor",      "picture",
-                               "stretch",      "enabled",     "font",           "mouseicon",
-                               "mousepointer", "tooltiptext", "transparent",    "appearance",
-                               "currentx",     "currenty",    "scaletop",       "scalewidth",
-                               "scalemode",    "scaleheight", "scaleleft",      "forecolor",
-                               "fontbold",     "fontitalic",  "fontname",       "fontsize",
-                               "fontstrikethru", "drawmode",  "drawstyle",      "drawwidth",
-                               "fillcolor",    "fillstyle",   "borderwidth",    "bordercolor",
-                               "borderstyle"};
+    const QStringList order = {
+        "_extentx",    "_extenty",    "maskcolor",   "picture",      "stretch",
+        "enabled",     "font",        "mouseicon",   "mousepointer", "tooltiptext",
+        "transparent", "appearance",  "currentx",    "currenty",     "scaletop",
+        "scalewidth",  "scalemode",   "scaleheight", "scaleleft",    "forecolor",
+        "fontbold",    "fontitalic",  "fontname",    "fontsize",     "fontstrikethru",
+        "drawmode",    "drawstyle",   "drawwidth",   "fillcolor",    "fillstyle",
+        "borderwidth", "bordercolor", "borderstyle"};
     for (const Shipped& s : kShipped) {
         SCOPED_TRACE(s.file);
         const QString out = dir.filePath("saved.ctl");
@@ -147,14 +145,16 @@ TEST(ViewTool, SaveWritesTheEntriesInWritePropertiesOrder) {
             last = at;
         }
         EXPECT_EQ(saved.Entries().front().Name, "_extentx");
-        EXPECT_EQ(ReadAll(out), ReadAll(DesignFile(s.file))) << "loading and saving changes nothing";
+        EXPECT_EQ(ReadAll(out), ReadAll(DesignFile(s.file)))
+            << "loading and saving changes nothing";
     }
 }
 
 TEST(ViewTool, DumpListsEntriesAndDamagedInputIsReported) {
     const ViewRun dump = View({"--dump", DesignFile("LargeForm.ImgYearPos0")});
     ASSERT_EQ(dump.code, 0) << dump.err.toStdString();
-    EXPECT_TRUE(dump.out.contains("maskcolor      = 12698049 (32-bit, 0x00c1c1c1)")) << dump.out.toStdString();
+    EXPECT_TRUE(dump.out.contains("maskcolor      = 12698049 (32-bit, 0x00c1c1c1)"))
+        << dump.out.toStdString();
     EXPECT_TRUE(dump.out.contains("picture: bitmap 42 x 45")) << dump.out.toStdString();
 
     QTemporaryDir dir;
