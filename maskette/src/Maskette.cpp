@@ -17,11 +17,7 @@ Maskette::Maskette(Surface& surface, QObject* parent)
 
 Maskette::~Maskette() {
     detail::ControlGone();
-    // A control with a parent (made by CreateControl: a child of its widget) goes after its
-    // surface; one without unhooks itself from a surface that lives on.
-    if (parent() == nullptr) {
-        surface_.SetEvents(nullptr);
-    }
+    surface_.SetEvents(nullptr);
 }
 
 QWidget* Maskette::Widget() const {

@@ -1,5 +1,7 @@
 #include "WidgetSurface.h"
 
+#include "masklib/Maskette.h"
+
 #include <QBitmap>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -138,6 +140,11 @@ WidgetSurface::WidgetSurface(QWidget* parent) : QWidget(parent) {
 }
 
 WidgetSurface::~WidgetSurface() {
+    // The control on this surface goes first, while the surface is still whole.
+    const QObjectList children = this->children();
+    for (QObject* child : children) {
+        delete dynamic_cast<Maskette*>(child);
+    }
     SetEvents(nullptr);
 }
 

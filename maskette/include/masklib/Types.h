@@ -23,8 +23,12 @@ QRgb ToRgb(Colour colour);
 // The stored colour of a Qt colour (alpha dropped).
 Colour FromRgb(QRgb rgb);
 
-// The values of the enumeration `Appearance` (it types Appearance and BorderStyle).
-enum Appearance : std::int32_t { None = 0, Flat = 1 };
+// The values of the enumeration `Appearance` (it types Appearance and BorderStyle). X11's
+// headers define None as a macro; it is set aside here.
+#pragma push_macro("None")
+#undef None
+enum class Appearance : std::int32_t { None = 0, Flat = 1 };
+#pragma pop_macro("None")
 
 // Scale units of ScaleMode, ScaleX and ScaleY.
 enum ScaleUnit : std::int16_t {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Support.h"
+#include "masklib/Registration.h"
 
 using namespace masklib;
 
@@ -245,4 +246,16 @@ TEST_F(MasketteWidget, MouseDownPassesButtonShiftAndPositionInTheScale) {
     QApplication::sendEvent(widget, &press);
     QApplication::sendEvent(widget, &release);
     EXPECT_EQ(got, (std::vector<std::string>{"MouseDown 2 3 100 25", "MouseUp", "Click"}));
+}
+
+TEST_F(MasketteWidget, AControlDeletedBeforeItsWidgetNoLongerReceivesEvents) {
+    int downs = 0;
+    control->Events.MouseDown = [&](std::int16_t&, std::int16_t&, float&, float&) { ++downs; };
+    delete control;
+    control = nullptr;
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), widget->mapToGlobal(QPointF(1, 1)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    EXPECT_EQ(downs, 0);
+    EXPECT_EQ(DllCanUnloadNow(), 1);
 }
