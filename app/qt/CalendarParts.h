@@ -7,11 +7,6 @@
 
 namespace brindle::qt {
 
-// Mouse buttons as the behaviour numbers them: 1 left, 2 right, 4 middle; 0 for others.
-int ButtonCode(Qt::MouseButton button);
-// Shift state as the behaviour numbers it: 1 Shift, 2 Ctrl, 4 Alt.
-int ShiftCode(Qt::KeyboardModifiers modifiers);
-
 // The picture with every pixel of `maskColor` (0xRRGGBB) made see-through.
 QImage WithSeeThrough(const QImage& picture, QRgb maskColor);
 

@@ -17,6 +17,7 @@
 #include "masklib/Maskette.h"
 #include "qt/CalendarMaskettes.h"
 #include "qt/CalendarParts.h"
+#include "qt/MouseCodes.h"
 #include "qt/artwork/Artwork.h"
 
 namespace brindle::qt {

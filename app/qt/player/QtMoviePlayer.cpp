@@ -12,30 +12,13 @@
 #include <cmath>
 #include <exception>
 
+#include "qt/MouseCodes.h"
 #include "qt/player/StreamStart.h"
 
 namespace brindle::qt {
 namespace {
 
 constexpr qint64 kPositionNoticeMs = 250;
-
-int ButtonCode(Qt::MouseButton button) {
-    switch (button) {
-        case Qt::LeftButton:
-            return 1;
-        case Qt::RightButton:
-            return 2;
-        case Qt::MiddleButton:
-            return 4;
-        default:
-            return 0;
-    }
-}
-
-int ShiftCode(Qt::KeyboardModifiers modifiers) {
-    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
-           (modifiers & Qt::AltModifier ? 4 : 0);
-}
 
 std::string PositionText(double seconds) {
     const int minutes = static_cast<int>(seconds / 60.0);
