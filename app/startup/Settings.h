@@ -28,7 +28,8 @@ Bytes EncodeSettings(const SettingsRecord& record);
 void DecodeSettings(const Bytes& data, SettingsRecord& record);
 
 // Reads VOD.amc into Program::Settings (the text emptied first, the numbers kept where the file
-// has none) and gives the stored size letter. A missing file is created empty.
+// has none) and gives the stored size letter. A missing file reads as empty; the first save
+// writes it.
 void ReadSettings(Program& program, std::string& letter);
 
 // Stores the current calendar window's letter in the record and writes the record over the start
