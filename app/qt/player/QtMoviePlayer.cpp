@@ -39,12 +39,9 @@ void QtMoviePlayer::Notify(const char* what, F&& call) {
 }
 
 QtMoviePlayer::QtMoviePlayer(QWidget* window)
-    : player_(new QMediaPlayer(this)),
-      audio_(new QAudioOutput(this)),
-      video_(new QVideoWidget(window)) {
-    audio_->setVolume(0.0f);
-    audio_->setMuted(true);
-    player_->setAudioOutput(audio_);
+    : player_(new QMediaPlayer(this)), video_(new QVideoWidget(window)) {
+    // No sound output until a volume above 0 is asked for: the program keeps its clips silent,
+    // and opening the sound device costs start-up time (and fails on machines without one).
     player_->setVideoOutput(video_.data());
     video_->setFocusPolicy(Qt::StrongFocus);
     video_->installEventFilter(this);
@@ -143,6 +140,11 @@ void QtMoviePlayer::SetPlaybackRate(int rate) {
 
 void QtMoviePlayer::SetSoundVolume(int volume) {
     const int clamped = std::clamp(volume, 0, 100);
+    if (!audio_) {
+        if (clamped == 0) return;
+        audio_ = new QAudioOutput(this);
+        player_->setAudioOutput(audio_);
+    }
     audio_->setVolume(static_cast<float>(clamped) / 100.0f);
     audio_->setMuted(clamped == 0);
 }

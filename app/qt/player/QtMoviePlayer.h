@@ -88,7 +88,7 @@ class QtMoviePlayer final : public QObject, public MoviePlayer {
     void Notify(const char* what, F&& call);
 
     QMediaPlayer* player_;
-    QAudioOutput* audio_;
+    QAudioOutput* audio_ = nullptr;
     QPointer<QVideoWidget> video_;
     std::string fileName_;
     double left_ = 0.0;
