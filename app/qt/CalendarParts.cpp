@@ -36,11 +36,13 @@ void PlaceWidget(QWidget* widget, const Control& c) {
 }
 
 void ApplyCursor(QWidget* widget, Cursor cursor) {
-    if (cursor == Cursor::Select) {
+    // Two kinds only, so "has a cursor of its own" tells which one the widget shows.
+    const bool hasOwn = widget->testAttribute(Qt::WA_SetCursor);
+    if (cursor == Cursor::Select && !hasOwn) {
         static const QCursor select(art::SelectCursorPixmap(), art::SelectCursorHotSpot().x(),
                                     art::SelectCursorHotSpot().y());
         widget->setCursor(select);
-    } else {
+    } else if (cursor == Cursor::Default && hasOwn) {
         widget->unsetCursor();
     }
 }

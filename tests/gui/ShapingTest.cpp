@@ -33,5 +33,21 @@ TEST(Shaping, TransparentOffShowsTheWindowUncutAndOnCutsItAgain) {
     EXPECT_EQ(window->mask(), cut);
 }
 
+TEST(Shaping, DayCellsAndSelectorsShowTheSelectorsCursor) {
+    GuiApp();
+    ProgramUnderTest copy;
+    qt::ProgramHost host(QString::fromStdString(copy.Folder().string()), nullptr);
+    ASSERT_TRUE(host.Start());
+    QWidget* window = host.WindowOf(*host.program().CalendarWindow);
+    ASSERT_NE(window, nullptr);
+    for (const QString& name :
+         {QStringLiteral("DaySelect0"), QStringLiteral("DaySelect30"),
+          QStringLiteral("ImgMonthSelect"), QStringLiteral("ImgSelectYear")}) {
+        auto* area = window->findChild<QWidget*>(name);
+        ASSERT_NE(area, nullptr) << name.toStdString();
+        EXPECT_EQ(area->cursor().shape(), Qt::BitmapCursor) << name.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace brindle::test
