@@ -268,8 +268,8 @@ void CalendarWindowWidget::RefreshPictures() {
 
 void CalendarWindowWidget::ApplyShape() {
     const bool shaped = form_->Formette1.Transparent;
-    if (shaped == shaped_ && (shaped || mask().isEmpty()))
-        return;
+    if (shaped == shaped_)
+        return;  // a new window has no mask, which is what shaped_'s false says
     shaped_ = shaped;
     if (shaped) {
         setMask(OutlineOf(size_));

@@ -2,6 +2,7 @@
 
 #include "Program.h"
 #include "platform/FileIo.h"
+#include "startup/DataFiles.h"
 #include "startup/Startup.h"
 
 namespace brindle {
@@ -22,7 +23,8 @@ void DecodeSettings(const Bytes& data, SettingsRecord& record) {
     record.SizeLetter = r.ReadText();
     // A number the file does not hold keeps the value it had.
     auto keep = [&](auto& field, auto value) {
-        if (r.Position() <= data.size()) field = value;
+        if (r.Position() <= data.size())
+            field = value;
     };
     keep(record.AppointmentCount, r.ReadInt16());
     keep(record.LastSeriesNumber, r.ReadInt32());
@@ -46,20 +48,7 @@ void ReadSettings(Program& program, std::string& letter) {
 
 void SaveSettings(Program& program) {
     program.Settings.SizeLetter = CurrentSizeLetter(program);
-    try {
-        OverwriteFileStart(program.ProgramFolder / kSettingsFileName,
-                           EncodeSettings(program.Settings));
-        program.StorageWarned = false;
-    } catch (const FileError& e) {
-        if (!program.StorageWarned) {
-            program.StorageWarned = true;
-            program.desktop.ShowMessage(
-                "Brindle cannot save its settings in the folder \"" +
-                program.ProgramFolder.string() +
-                "\". Your changes are kept while Brindle runs but will be lost when it "
-                "closes.\n\n" + e.what());
-        }
-    }
+    WriteDataFile(program, kSettingsFileName, EncodeSettings(program.Settings), "settings");
 }
 
 }  // namespace brindle

@@ -4,6 +4,7 @@
 
 #include "Program.h"
 #include "platform/FileIo.h"
+#include "startup/DataFiles.h"
 #include "startup/Settings.h"
 #include "store/AppointmentFile.h"
 
@@ -82,21 +83,8 @@ void SaveAppointments(Program& program) {
                                     e.what());
         return;
     }
-    try {
-        OverwriteFileStart(AppointmentFilePath(program), bytes);
-    } catch (const FileError& e) {
-        if (!program.StorageWarned) {
-            program.StorageWarned = true;
-            program.desktop.ShowMessage(
-                "Brindle cannot save its appointments in the folder \"" +
-                program.ProgramFolder.string() +
-                "\". Your changes are kept while Brindle runs but will be lost when it "
-                "closes.\n\n" +
-                e.what());
-        }
+    if (!WriteDataFile(program, kAppointmentFileName, bytes, "appointments"))
         return;
-    }
-    program.StorageWarned = false;
     // The settings count always describes the file just written.
     program.Settings.AppointmentCount = static_cast<std::int16_t>(store.Appointments.size() - 1);
     SaveSettings(program);
