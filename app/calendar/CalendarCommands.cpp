@@ -8,13 +8,15 @@
 namespace brindle {
 
 void BringToFront(Program& program) {
-    if (!program.CalendarWindow) return;
+    if (!program.CalendarWindow)
+        return;
     program.desktop.SetTopmost(*program.CalendarWindow, true);
     program.desktop.SetTopmost(*program.CalendarWindow, false);
 }
 
 void ExitProgram(Program& program) {
-    if (!program.CalendarWindow) return;
+    if (!program.CalendarWindow)
+        return;
     const std::string name = program.CalendarWindow->Name;
     CloseAllOtherWindows(program, name);
     SaveSettings(program);
@@ -23,7 +25,8 @@ void ExitProgram(Program& program) {
 
 void RestoreCalendarWindow(Program& program) {
     CalendarForm* w = program.CalendarWindow;
-    if (!w) return;
+    if (!w)
+        return;
     w->State = WindowState::Normal;
     program.forms.Show(*w);
     CloseAllOtherWindows(program, w->Name);
@@ -31,12 +34,15 @@ void RestoreCalendarWindow(Program& program) {
 
 void MinimiseCalendarWindow(Program& program) {
     CalendarForm* w = program.CalendarWindow;
-    if (!w) return;
+    if (!w)
+        return;
     w->State = WindowState::Minimised;
     program.forms.Hide(*w);
     CloseAllOtherWindows(program, w->Name);
 }
 
-void ShowHelp(Program& program) { program.desktop.OpenHelp(); }
+void ShowHelp(Program& program) {
+    program.desktop.OpenHelp();
+}
 
 }  // namespace brindle

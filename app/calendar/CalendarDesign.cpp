@@ -106,7 +106,8 @@ CalendarDesign MakeScaled(const CalendarDesign& large, char letter, std::string 
         r.Height = digit.Height;
         d.ImgYearPos[i] = r;
     }
-    for (int i = 0; i < 3; ++i) d.ImgCover[i] = Scale(large.ImgCover[i], sx, sy);
+    for (int i = 0; i < 3; ++i)
+        d.ImgCover[i] = Scale(large.ImgCover[i], sx, sy);
     d.Image1 = Scale(large.Image1, sx, sy);
     d.Image2 = Scale(large.Image2, sx, sy);
     return d;

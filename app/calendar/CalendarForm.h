@@ -17,19 +17,19 @@ struct CalendarForm : Form {
 
     const CalendarDesign& Design;
 
-    std::array<Control, 31> DaySelect;           // day cells, index = day - 1
-    std::array<Control, 31> Underscore;          // day markers, index = day - 1
-    PictureControl ImgLeftLetters;               // picture k of ImgLeftDaysLst
-    PictureControl ImgBottomLetters;             // picture k of ImgBotDaysLst
-    PictureControl ImgRightLetters;              // picture k of ImgRightDaysLst
-    PictureControl ImgMonth;                     // picture k of ImgMonthLst
-    Control ImgMonthSelect;                      // month stepping area
-    Control ImgSelectYear;                       // year stepping area
-    std::array<PictureControl, 4> ImgYearPos;    // digits, picture k of ImgYearLst
-    Control ImgCover1, ImgCover2, ImgCover3;     // hide days 31, 30-31, 29-31
-    Control ImgDayIndicator;                     // today's cell
-    Control TransPictureCtl1;                    // opens the preferences
-    Control Image1, Image2;                      // decorations
+    std::array<Control, 31> DaySelect;         // day cells, index = day - 1
+    std::array<Control, 31> Underscore;        // day markers, index = day - 1
+    PictureControl ImgLeftLetters;             // picture k of ImgLeftDaysLst
+    PictureControl ImgBottomLetters;           // picture k of ImgBotDaysLst
+    PictureControl ImgRightLetters;            // picture k of ImgRightDaysLst
+    PictureControl ImgMonth;                   // picture k of ImgMonthLst
+    Control ImgMonthSelect;                    // month stepping area
+    Control ImgSelectYear;                     // year stepping area
+    std::array<PictureControl, 4> ImgYearPos;  // digits, picture k of ImgYearLst
+    Control ImgCover1, ImgCover2, ImgCover3;   // hide days 31, 30-31, 29-31
+    Control ImgDayIndicator;                   // today's cell
+    Control TransPictureCtl1;                  // opens the preferences
+    Control Image1, Image2;                    // decorations
 
     TrayIconControl cSysTray1;
     ShapingControl Formette1;

@@ -35,10 +35,13 @@ CalendarForm& LoadCalendarWindow(Program& program, const CalendarDesign& design)
     w.OnUnload = [&program, &w, name] {
         w.cSysTray1.InTray = false;
         CloseAllOtherWindows(program, name);
-        if (program.CalendarWindow == &w) program.CalendarWindow = nullptr;
+        if (program.CalendarWindow == &w)
+            program.CalendarWindow = nullptr;
     };
-    if (design.SizeLetter == 'S') LayOutSmallMarkers(w);
-    for (auto& cell : w.DaySelect) cell.MousePointer = w.ImgMonthSelect.MousePointer;
+    if (design.SizeLetter == 'S')
+        LayOutSmallMarkers(w);
+    for (auto& cell : w.DaySelect)
+        cell.MousePointer = w.ImgMonthSelect.MousePointer;
     const ScreenSize screen = program.desktop.Screen();
     w.Top = (screen.Height - w.Height) / 2;
     w.Left = (screen.Width - w.Width) / 2;
@@ -47,16 +50,22 @@ CalendarForm& LoadCalendarWindow(Program& program, const CalendarDesign& design)
     return w;
 }
 
-void OnMonthSelectMouseDown(Program& program, int button) { StepMonth(program, button); }
+void OnMonthSelectMouseDown(Program& program, int button) {
+    StepMonth(program, button);
+}
 
-void OnYearSelectMouseDown(Program& program, int button) { StepYear(program, button); }
+void OnYearSelectMouseDown(Program& program, int button) {
+    StepYear(program, button);
+}
 
 void OnWindowMouseDown(Program& program, int button) {
-    if (button == 2) GoToToday(program);
+    if (button == 2)
+        GoToToday(program);
 }
 
 void OnCalendarTick(Program& program) {
-    if (!program.CalendarWindow) return;
+    if (!program.CalendarWindow)
+        return;
     CheckDateRollover(program);
 }
 

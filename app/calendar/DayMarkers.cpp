@@ -13,9 +13,11 @@ using namespace std::chrono;
 
 void MarkAppointmentDays(Program& program, int month, int year) {
     CalendarForm& w = *program.CalendarWindow;
-    for (auto& marker : w.Underscore) marker.Visible = false;
+    for (auto& marker : w.Underscore)
+        marker.Visible = false;
     for (const AppointmentRecord& r : program.Store.Appointments) {
-        if (r.EventDate.empty()) continue;
+        if (r.EventDate.empty())
+            continue;
         const DatePieces p = SplitDateText(r.EventDate);
         // A day outside 1-31 has no marker; such a record is never written by the program.
         if (p.Month == month && p.Year == year && p.Day >= 1 && p.Day <= 31) {
@@ -28,10 +30,12 @@ namespace {
 
 // Days from `today` to the date of the pieces; nullopt when the pieces are no calendar date.
 std::optional<long> DaysFrom(const sys_days& today, const DatePieces& p) {
-    if (p.Month < 1 || p.Month > 12 || p.Day < 1 || p.Day > 31) return std::nullopt;
+    if (p.Month < 1 || p.Month > 12 || p.Day < 1 || p.Day > 31)
+        return std::nullopt;
     const year_month_day date{std::chrono::year{p.Year}, month{unsigned(p.Month)},
                               day{unsigned(p.Day)}};
-    if (!date.ok()) return std::nullopt;
+    if (!date.ok())
+        return std::nullopt;
     return (sys_days{date} - today).count();
 }
 
@@ -52,7 +56,8 @@ std::int16_t FindNextAppointment(Program& program) {
     };
     for (std::size_t i = 0; i < records.size(); ++i) {
         const std::string& date = records[i].EventDate;
-        if (date.empty() || date == kMainVideoDate) continue;
+        if (date.empty() || date == kMainVideoDate)
+            continue;
         const DatePieces p = SplitDateText(date);
         publishPieces(p);
         const auto diff = DaysFrom(today, p);

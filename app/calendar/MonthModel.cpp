@@ -59,22 +59,27 @@ void StepTail(Program& program) {
 
 void StepMonth(Program& program, int button) {
     MonthState& m = program.Month;
-    if (m.ShownMonth == 0) m.ShownMonth = 1;
+    if (m.ShownMonth == 0)
+        m.ShownMonth = 1;
     if (button == 1) {
         ++m.ShownMonth;
-        if (m.ShownMonth > 12) m.ShownMonth = 1;
+        if (m.ShownMonth > 12)
+            m.ShownMonth = 1;
     }
     if (button == 2) {
         --m.ShownMonth;
-        if (m.ShownMonth <= 0) m.ShownMonth = 12;
+        if (m.ShownMonth <= 0)
+            m.ShownMonth = 12;
     }
     StepTail(program);
 }
 
 void StepYear(Program& program, int button) {
     MonthState& m = program.Month;
-    if (button == 1 && m.ShownYear < kHighestYear) ++m.ShownYear;
-    if (button == 2 && m.ShownYear > kLowestYear) --m.ShownYear;
+    if (button == 1 && m.ShownYear < kHighestYear)
+        ++m.ShownYear;
+    if (button == 2 && m.ShownYear > kLowestYear)
+        --m.ShownYear;
     StepTail(program);
 }
 
@@ -92,8 +97,10 @@ void GoToToday(Program& program) {
 void CheckDateRollover(Program& program) {
     const LocalDateTime now = program.clock.Now();
     MonthState& m = program.Month;
-    if (now.Day() == m.TodayDay) return;
-    if (const Form* editor = program.forms.Find("VideoForm"); editor && editor->Visible) return;
+    if (now.Day() == m.TodayDay)
+        return;
+    if (const Form* editor = program.forms.Find("VideoForm"); editor && editor->Visible)
+        return;
     PlaceDayIndicator(program, static_cast<std::int16_t>(now.Day()));
     if (now.Month() != m.TodayMonth) {
         std::int16_t d = 0, mo = 0, y = 0;

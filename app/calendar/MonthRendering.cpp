@@ -20,33 +20,39 @@ void DrawMonth(Program& program, int month, int year) {
 }
 
 void ShowMonthLength(Program& program, int month, int year) {
-    if (month < 1 || month > 12) return;
+    if (month < 1 || month > 12)
+        return;
     CalendarForm& w = *program.CalendarWindow;
     const int length = MonthLength(month, year);
     w.ImgCover1.Visible = length == 30;
     w.ImgCover2.Visible = length == 29;
     w.ImgCover3.Visible = length == 28;
-    for (int day = 29; day <= 31; ++day) w.DaySelect[day - 1].Enabled = day <= length;
+    for (int day = 29; day <= 31; ++day)
+        w.DaySelect[day - 1].Enabled = day <= length;
 }
 
 void DrawMonthName(Program& program, int month) {
-    if (month < 1 || month > 12) return;
+    if (month < 1 || month > 12)
+        return;
     program.CalendarWindow->ImgMonth.Picture = month;
 }
 
 void DrawYear(Program& program, int year) {
     auto& digits = program.CalendarWindow->ImgYearPos;
-    for (auto& d : digits) d.Visible = false;
+    for (auto& d : digits)
+        d.Visible = false;
     auto picture = [](int digit) { return digit == 0 ? 10 : digit; };
     digits[3].Picture = picture(year % 10);
     digits[2].Picture = picture((year / 10) % 10);
     digits[1].Picture = picture((year / 100) % 10);
     digits[0].Picture = picture((year / 1000) % 10);
-    for (auto& d : digits) d.Visible = true;
+    for (auto& d : digits)
+        d.Visible = true;
 }
 
 void PlaceDayIndicator(Program& program, int day) {
-    if (day >= 32 || day <= 0) return;
+    if (day >= 32 || day <= 0)
+        return;
     CalendarForm& w = *program.CalendarWindow;
     w.ImgDayIndicator.Left = w.DaySelect[day - 1].Left;
     w.ImgDayIndicator.Top = w.DaySelect[day - 1].Top;

@@ -11,7 +11,7 @@ using Bytes = std::vector<std::uint8_t>;
 // Reads little-endian fields from a byte buffer. A field that lies wholly or partly beyond the
 // end reads as 0 or as empty text; reading never fails and never reads past the end.
 class ByteReader {
-public:
+  public:
     explicit ByteReader(const Bytes& data, std::size_t offset = 0) : data_(data), pos_(offset) {}
 
     std::int16_t ReadInt16();
@@ -23,7 +23,7 @@ public:
     std::size_t Position() const { return pos_; }
     bool AtEnd() const { return pos_ >= data_.size(); }
 
-private:
+  private:
     bool Take(std::size_t n, const std::uint8_t** out);
     const Bytes& data_;
     std::size_t pos_;
@@ -31,7 +31,7 @@ private:
 
 // Appends little-endian fields to a byte buffer.
 class ByteWriter {
-public:
+  public:
     explicit ByteWriter(Bytes& out) : out_(out) {}
     void WriteInt16(std::int16_t v);
     void WriteInt32(std::int32_t v);
@@ -39,7 +39,7 @@ public:
     // Texts longer than 65,535 bytes cannot be stored; they raise std::length_error.
     void WriteText(const std::string& text);
 
-private:
+  private:
     Bytes& out_;
 };
 

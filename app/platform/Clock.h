@@ -17,7 +17,7 @@ struct LocalDateTime {
 
 // The one source of "now". Logic takes the time from here and never reads the system clock.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual LocalDateTime Now() const = 0;
 };

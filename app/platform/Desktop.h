@@ -13,7 +13,7 @@ struct ScreenSize {
 
 // Desktop services the behaviour asks of the platform.
 class Desktop {
-public:
+  public:
     virtual ~Desktop() = default;
     // A message box with the program's title, the text and an OK button; returns when closed.
     virtual void ShowMessage(const std::string& text) = 0;

@@ -9,7 +9,7 @@ namespace brindle {
 
 // A data file could not be read or written. what() names the file and the reason.
 class FileError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -11,7 +11,7 @@ namespace brindle {
 // The platform's side of the forms: told when a form model is loaded, shown or unloaded, so it
 // can create, show or destroy the real window for it.
 class FormsObserver {
-public:
+  public:
     virtual ~FormsObserver() = default;
     virtual void FormLoaded(Form& form) = 0;
     virtual void FormShown(Form& form) = 0;
@@ -22,7 +22,7 @@ public:
 // from the loaded set at once; the model itself lives on until Collect(), which the event loop
 // calls after each event, so a handler that closes its own window can still return.
 class Forms {
-public:
+  public:
     void SetObserver(FormsObserver* observer) { observer_ = observer; }
 
     // Adds a newly made form to the loaded set and tells the platform. Returns the form.
@@ -30,7 +30,8 @@ public:
     T& Load(std::unique_ptr<T> form) {
         T& ref = *form;
         loaded_.push_back(std::move(form));
-        if (observer_) observer_->FormLoaded(ref);
+        if (observer_)
+            observer_->FormLoaded(ref);
         return ref;
     }
 
@@ -44,7 +45,7 @@ public:
     void Unload(const std::string& name);
     void Collect() { unloaded_.clear(); }
 
-private:
+  private:
     FormsObserver* observer_ = nullptr;
     std::vector<std::unique_ptr<Form>> loaded_;
     std::vector<std::unique_ptr<Form>> unloaded_;

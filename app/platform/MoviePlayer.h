@@ -8,14 +8,14 @@ namespace brindle {
 
 // Raised by any player member that fails; callers decide what follows.
 class PlayerError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // The video player of a calendar window: the members the program uses and the notifications it
 // handles. Positions (Duration, GetPos, SetPos, the position notification) are in seconds.
 class MoviePlayer {
-public:
+  public:
     struct Notifications {
         std::function<void()> EndOfStream;
         std::function<void()> Click;

@@ -11,11 +11,11 @@ struct Program;
 
 // The one settings record, kept in VOD.amc in the program folder.
 struct SettingsRecord {
-    std::string SizeLetter;              // "L", "M" or "S"
-    std::int16_t AppointmentCount = 0;   // upper bound of Appointments
-    std::int32_t LastSeriesNumber = 0;   // last recurrence series handed out
-    std::int16_t AutoReturn = 0;         // 1: back to the main video after a reminder or an edit
-    std::int16_t SnoozeMinutes = 0;      // 10, 20, 30; 0 = no delayed reminder
+    std::string SizeLetter;             // "L", "M" or "S"
+    std::int16_t AppointmentCount = 0;  // upper bound of Appointments
+    std::int32_t LastSeriesNumber = 0;  // last recurrence series handed out
+    std::int16_t AutoReturn = 0;        // 1: back to the main video after a reminder or an edit
+    std::int16_t SnoozeMinutes = 0;     // 10, 20, 30; 0 = no delayed reminder
     bool operator==(const SettingsRecord&) const = default;
 };
 

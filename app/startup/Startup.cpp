@@ -17,7 +17,8 @@ void RunStartup(Program& program) {
     program.desktop.RegisterHelpFile((program.ProgramFolder / kHelpFileName).string());
     std::string letter;
     ReadSettings(program, letter);
-    if (letter != "L" && letter != "M" && letter != "S") letter = "L";
+    if (letter != "L" && letter != "M" && letter != "S")
+        letter = "L";
     ShowCalendarWindow(program, letter);
     std::int16_t day = 0, month = 0, year = 0;
     GetToday(program, day, month, year);
@@ -32,10 +33,12 @@ void RunStartup(Program& program) {
 void ShowCalendarWindow(Program& program, const std::string& letter) {
     program.CalendarWindow = nullptr;
     for (const char* size : {"L", "M", "S"}) {
-        if (letter != size) continue;
+        if (letter != size)
+            continue;
         const CalendarDesign& design = DesignFor(size[0]);
         auto* form = dynamic_cast<CalendarForm*>(program.forms.Find(design.FormName));
-        if (!form) form = &LoadCalendarWindow(program, design);
+        if (!form)
+            form = &LoadCalendarWindow(program, design);
         program.forms.Show(*form);
         program.CalendarWindow = form;
     }
@@ -43,11 +46,15 @@ void ShowCalendarWindow(Program& program, const std::string& letter) {
 }
 
 std::string CurrentSizeLetter(const Program& program) {
-    if (!program.CalendarWindow) return {};
+    if (!program.CalendarWindow)
+        return {};
     const std::string& name = program.CalendarWindow->Name;
-    if (name == "LargeForm") return "L";
-    if (name == "MediumForm") return "M";
-    if (name == "SmallForm") return "S";
+    if (name == "LargeForm")
+        return "L";
+    if (name == "MediumForm")
+        return "M";
+    if (name == "SmallForm")
+        return "S";
     return {};
 }
 
@@ -55,7 +62,8 @@ void ResetRunState(Program& program) {
     program.Player.FullScreenActive = 0;
     program.Player.PlayerPaused = 0;
     program.Player.PlayerPlaying = 0;
-    if (program.CalendarWindow) program.CalendarWindow->Timer1.Enabled = true;
+    if (program.CalendarWindow)
+        program.CalendarWindow->Timer1.Enabled = true;
     program.Store.Appointments.resize(1);
     program.Reminders.ReminderFired = 0;
 }
@@ -70,12 +78,14 @@ void CloseOtherWindows(Program& program, const std::string& name) {
 
 void CloseAllOtherWindows(Program& program, const std::string& name) {
     for (const std::string& other : program.forms.LoadedNames()) {
-        if (other != name) program.forms.Unload(other);
+        if (other != name)
+            program.forms.Unload(other);
     }
 }
 
 void KeepOnlyCalendarWindow(Program& program) {
-    if (program.CalendarWindow) CloseOtherWindows(program, program.CalendarWindow->Name);
+    if (program.CalendarWindow)
+        CloseOtherWindows(program, program.CalendarWindow->Name);
 }
 
 }  // namespace brindle

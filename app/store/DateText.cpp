@@ -17,9 +17,11 @@ namespace {
 // optional fraction, rounded half to even. Values beyond the int range saturate.
 int LeadingValue(std::string_view piece) {
     std::size_t i = 0;
-    while (i < piece.size() && (piece[i] == ' ' || piece[i] == '\t')) ++i;
+    while (i < piece.size() && (piece[i] == ' ' || piece[i] == '\t'))
+        ++i;
     bool negative = false;
-    if (i < piece.size() && (piece[i] == '-' || piece[i] == '+')) negative = piece[i++] == '-';
+    if (i < piece.size() && (piece[i] == '-' || piece[i] == '+'))
+        negative = piece[i++] == '-';
     double value = 0;
     for (; i < piece.size() && piece[i] >= '0' && piece[i] <= '9'; ++i) {
         value = value * 10 + (piece[i] - '0');
@@ -32,8 +34,10 @@ int LeadingValue(std::string_view piece) {
         }
     }
     value = std::nearbyint(negative ? -value : value);
-    if (value > 2147483647.0) return 2147483647;
-    if (value < -2147483648.0) return -2147483647 - 1;
+    if (value > 2147483647.0)
+        return 2147483647;
+    if (value < -2147483648.0)
+        return -2147483647 - 1;
     return static_cast<int>(value);
 }
 
@@ -47,9 +51,11 @@ DatePieces SplitDateText(std::string_view text) {
         const std::size_t slash = text.find('/', start);
         const std::string_view piece =
             text.substr(start, slash == std::string_view::npos ? text.npos : slash - start);
-        if (p.Count < 3) *fields[p.Count] = LeadingValue(piece);
+        if (p.Count < 3)
+            *fields[p.Count] = LeadingValue(piece);
         ++p.Count;
-        if (slash == std::string_view::npos) break;
+        if (slash == std::string_view::npos)
+            break;
         start = slash + 1;
     }
     return p;

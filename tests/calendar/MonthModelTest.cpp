@@ -13,15 +13,14 @@ TEST(MonthRules, FirstWeekdayNumberRunsMondayToSunday) {
         int month, year, expected;
     };
     const Row rows[] = {
-        {6, 2025, 7},  // Sunday
-        {9, 2025, 1},  // Monday
-        {1, 2025, 3},  // Wednesday
-        {3, 2025, 6},  // Saturday
-        {2, 2024, 4},  // Thursday
-        {1, 2000, 6},  // Saturday
-        {1, 1002, 5},  // Friday, proleptic Gregorian
-        {12, 2998, 6},
-        {12, 2026, 2},  // Tuesday
+        {6, 2025, 7},                  // Sunday
+        {9, 2025, 1},                  // Monday
+        {1, 2025, 3},                  // Wednesday
+        {3, 2025, 6},                  // Saturday
+        {2, 2024, 4},                  // Thursday
+        {1, 2000, 6},                  // Saturday
+        {1, 1002, 5},                  // Friday, proleptic Gregorian
+        {12, 2998, 6}, {12, 2026, 2},  // Tuesday
     };
     for (const Row& r : rows) {
         EXPECT_EQ(FirstWeekdayNumber(r.month, r.year), r.expected) << r.month << "/" << r.year;
@@ -32,8 +31,8 @@ TEST(MonthRules, MonthLengthKeepsTheDivisibleByFourRule) {
     struct Row {
         int month, year, expected;
     };
-    const Row rows[] = {{1, 2025, 31}, {4, 2025, 30}, {2, 2024, 29}, {2, 2023, 28},
-                        {2, 2100, 29}, {2, 1900, 29}, {2, 2000, 29}, {12, 2025, 31},
+    const Row rows[] = {{1, 2025, 31},  {4, 2025, 30}, {2, 2024, 29}, {2, 2023, 28},
+                        {2, 2100, 29},  {2, 1900, 29}, {2, 2000, 29}, {12, 2025, 31},
                         {11, 2025, 30}, {8, 2025, 31}, {9, 2025, 30}};
     for (const Row& r : rows) {
         EXPECT_EQ(MonthLength(r.month, r.year), r.expected) << r.month << "/" << r.year;
@@ -56,7 +55,7 @@ TEST_F(Navigation, MonthStepsCycleWithinTheYear) {
         int month, year, button, month_after;
     };
     const Row rows[] = {
-        {12, 2024, 1, 1}, {1, 2024, 2, 12}, {6, 2025, 1, 7}, {6, 2025, 2, 5},
+        {12, 2024, 1, 1}, {1, 2024, 2, 12}, {6, 2025, 1, 7},  {6, 2025, 2, 5},
         {6, 2025, 4, 6},  {0, 2025, 4, 1},  {0, 2025, 2, 12},
     };
     for (const Row& r : rows) {

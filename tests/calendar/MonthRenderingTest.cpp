@@ -26,8 +26,8 @@ TEST_F(MonthRendering, MonthLengthSetsCoversAndCells) {
         CalendarForm& w = Open(size);
         for (const Row& r : rows) {
             DrawMonth(program, r.month, r.year);
-            const auto where = std::string(size) + " " + std::to_string(r.month) + "/" +
-                               std::to_string(r.year);
+            const auto where =
+                std::string(size) + " " + std::to_string(r.month) + "/" + std::to_string(r.year);
             EXPECT_EQ(w.ImgLeftLetters.Picture, r.strip) << where;
             EXPECT_EQ(w.ImgBottomLetters.Picture, r.strip) << where;
             EXPECT_EQ(w.ImgRightLetters.Picture, r.strip) << where;
@@ -38,7 +38,8 @@ TEST_F(MonthRendering, MonthLengthSetsCoversAndCells) {
             EXPECT_EQ(w.DaySelect[28].Enabled, r.day29) << where;
             EXPECT_EQ(w.DaySelect[29].Enabled, r.day30) << where;
             EXPECT_EQ(w.DaySelect[30].Enabled, r.day31) << where;
-            for (int i = 0; i < 28; ++i) EXPECT_TRUE(w.DaySelect[i].Enabled);
+            for (int i = 0; i < 28; ++i)
+                EXPECT_TRUE(w.DaySelect[i].Enabled);
         }
     }
 }

@@ -6,14 +6,14 @@ namespace brindle::test {
 
 // A clock the test sets by hand.
 class FakeClock : public Clock {
-public:
+  public:
     FakeClock() { Set(2025, 3, 10, 9, 0, 0); }
     LocalDateTime Now() const override { return now_; }
 
     void Set(int year, int month, int day, int hour = 12, int minute = 0, int second = 0) {
         now_.Date = std::chrono::year{year} / month / day;
-        now_.TimeOfDay = std::chrono::hours{hour} + std::chrono::minutes{minute} +
-                         std::chrono::seconds{second};
+        now_.TimeOfDay =
+            std::chrono::hours{hour} + std::chrono::minutes{minute} + std::chrono::seconds{second};
     }
     // Moves the clock on, crossing midnight as the calendar does.
     void Advance(std::chrono::seconds by) {
@@ -24,7 +24,7 @@ public:
         now_.TimeOfDay = duration_cast<seconds>(total - day);
     }
 
-private:
+  private:
     LocalDateTime now_;
 };
 

@@ -11,7 +11,7 @@ namespace brindle::test {
 
 // Records what the behaviour asked of the desktop.
 class FakeDesktop : public Desktop {
-public:
+  public:
     void ShowMessage(const std::string& text) override { Messages.push_back(text); }
     ScreenSize Screen() const override { return ScreenSizeValue; }
     void RegisterHelpFile(const std::string& path) override { HelpFile = path; }

@@ -9,15 +9,19 @@ namespace brindle::test {
 
 // A player that remembers what was asked of it; position and duration are set by the test.
 class FakePlayer : public MoviePlayer {
-public:
+  public:
     void SetFileName(const std::string& path) override {
         Calls.push_back("FileName=" + path);
         fileName_ = path;
     }
     std::string FileName() const override { return fileName_; }
     double Duration() const override { return DurationValue; }
-    void SetPlaybackRate(int rate) override { Calls.push_back("PlaybackRate=" + std::to_string(rate)); }
-    void SetSoundVolume(int volume) override { Calls.push_back("SoundVolume=" + std::to_string(volume)); }
+    void SetPlaybackRate(int rate) override {
+        Calls.push_back("PlaybackRate=" + std::to_string(rate));
+    }
+    void SetSoundVolume(int volume) override {
+        Calls.push_back("SoundVolume=" + std::to_string(volume));
+    }
     void SetAspectRatio(bool keep) override { aspect_ = keep; }
     bool AspectRatio() const override { return aspect_; }
     void Play() override { Calls.push_back("Play"); }
@@ -44,7 +48,7 @@ public:
     double DurationValue = 0;
     double Position = 0;
 
-private:
+  private:
     std::string fileName_;
     bool aspect_ = false;
     double left_ = 0, top_ = 0;

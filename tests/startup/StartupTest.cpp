@@ -41,10 +41,8 @@ TEST_F(Startup, StoredLetterChoosesTheWindow) {
         char stored;
     };
     const Row rows[] = {
-        {{0x01, 0x00, 'S'}, "SmallForm", 'S'},
-        {{0x01, 0x00, 'M', 5, 0}, "MediumForm", 'M'},
-        {{0x01, 0x00, 'l'}, "LargeForm", 'L'},
-        {{0x02, 0x00, 'L', 'M'}, "LargeForm", 'L'},
+        {{0x01, 0x00, 'S'}, "SmallForm", 'S'}, {{0x01, 0x00, 'M', 5, 0}, "MediumForm", 'M'},
+        {{0x01, 0x00, 'l'}, "LargeForm", 'L'}, {{0x02, 0x00, 'L', 'M'}, "LargeForm", 'L'},
         {{0xFF, 0xFF, 'S'}, "LargeForm", 'L'},
     };
     for (const Row& row : rows) {
@@ -115,13 +113,15 @@ TEST_F(Startup, ResetRunStateClearsFlagsAndCutsTheStoreToItsSpare) {
 TEST_F(Startup, WindowHelpersCloseTheRightWindows) {
     Open("L");
     const std::vector<std::string> others = {"VideoForm", "frmMemo", "frmToDo", "frmEventDisplay"};
-    for (const auto& name : others) LoadOther(name);
+    for (const auto& name : others)
+        LoadOther(name);
 
     CloseOtherWindows(program, "LargeForm");
     EXPECT_EQ(program.forms.LoadedNames(),
               (std::vector<std::string>{"LargeForm", "frmToDo", "frmEventDisplay"}));
 
-    for (const auto& name : {"VideoForm", "frmMemo"}) LoadOther(name);
+    for (const auto& name : {"VideoForm", "frmMemo"})
+        LoadOther(name);
     KeepOnlyCalendarWindow(program);
     EXPECT_EQ(program.forms.LoadedNames(),
               (std::vector<std::string>{"LargeForm", "frmToDo", "frmEventDisplay"}));

@@ -141,7 +141,8 @@ void QtMoviePlayer::SetPlaybackRate(int rate) {
 void QtMoviePlayer::SetSoundVolume(int volume) {
     const int clamped = std::clamp(volume, 0, 100);
     if (!audio_) {
-        if (clamped == 0) return;
+        if (clamped == 0)
+            return;
         audio_ = new QAudioOutput(this);
         player_->setAudioOutput(audio_);
     }
