@@ -8,6 +8,7 @@
 #include "Program.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeDesktop.h"
+#include "startup/Settings.h"
 #include "store/AppointmentStore.h"
 #include "store/DateText.h"
 #include "store/Scrambling.h"
@@ -53,9 +54,9 @@ inline std::string BenchDate(int i) {
 inline void FillStore(Program& program, std::size_t count = kMaxAppointmentCount) {
     const ScramblingKeys& keys = program.Keys;
     auto& records = program.Store.Appointments;
-    records.assign(count + 1, AppointmentRecord{});
+    records.clear();
     for (std::size_t i = 0; i < count; ++i) {
-        AppointmentRecord& r = records[i];
+        AppointmentRecord r;
         r.VideoFile = EncodeText(keys.PathKey, "/home/user/Videos/reminder-clip.mp4");
         r.ClipEnd = 12.5f;
         r.StartTime = "09:00";
@@ -65,7 +66,9 @@ inline void FillStore(Program& program, std::size_t count = kMaxAppointmentCount
         r.Heading = EncodeText(keys.TextKey, "Team meeting");
         r.Body = EncodeText(keys.TextKey, "Bring the quarterly figures and the room plan.");
         r.SeriesNumber = int(i / 10);
+        records.push_back(r);
     }
+    records.push_back(AppointmentRecord{});
     program.Settings.AppointmentCount = static_cast<std::int16_t>(count);
 }
 

@@ -23,14 +23,15 @@ struct FullCalendar {
 void BM_FindNextAppointment(benchmark::State& state) {
     FullCalendar c;
     for (auto _ : state)
-        benchmark::DoNotOptimize(FindNextAppointment(c.program));
+        benchmark::DoNotOptimize(
+            FindNextAppointment(c.program.Store.Appointments, c.program.Today()));
 }
 BENCHMARK(BM_FindNextAppointment)->Unit(benchmark::kMillisecond);
 
 void BM_MarkAppointmentDays(benchmark::State& state) {
     FullCalendar c;
     for (auto _ : state)
-        MarkAppointmentDays(c.program, 6, 2025);
+        MarkAppointmentDays(c.form, c.program.Store.Appointments, 6, 2025);
     if (!c.form.Underscore[14].Visible)
         state.SkipWithError("15 June 2025 is not marked");
 }

@@ -31,8 +31,8 @@ void BM_LoadAppointments(benchmark::State& state) {
     SaveAppointments(s.program);
     const auto saved = s.program.Store.Appointments;
     for (auto _ : state) {
-        LoadAppointments(s.program);
-        benchmark::DoNotOptimize(s.program.Store.Appointments.data());
+        LoadAppointments(s.program.Store, s.program.Settings, s.program.Data, s.desktop);
+        benchmark::DoNotOptimize(s.program.Store.Appointments.size());
     }
     if (s.program.Store.Appointments != saved)
         state.SkipWithError("load differs from save");
@@ -51,7 +51,7 @@ void BM_FindAppointmentForDate_Missing(benchmark::State& state) {
     FullStore s;
     s.program.Store.WorkingAppointment.EventDate = "1/01/2200";
     for (auto _ : state)
-        benchmark::DoNotOptimize(FindAppointmentForDate(s.program));
+        benchmark::DoNotOptimize(FindAppointmentForDate(s.program.Store));
 }
 BENCHMARK(BM_FindAppointmentForDate_Missing)->Unit(benchmark::kMicrosecond);
 
@@ -60,7 +60,7 @@ void BM_StoreWorkingAppointment_Overwrite(benchmark::State& state) {
     FullStore s;
     s.program.Store.WorkingAppointment = s.program.Store.Appointments[kMaxAppointmentCount - 1];
     for (auto _ : state)
-        StoreWorkingAppointment(s.program);
+        StoreWorkingAppointment(s.program.Store, s.program.Settings);
 }
 BENCHMARK(BM_StoreWorkingAppointment_Overwrite)->Unit(benchmark::kMicrosecond);
 
@@ -72,9 +72,9 @@ void BM_StoreWorkingAppointment_Add(benchmark::State& state) {
     store.WorkingAppointment = store.Appointments[0];
     store.WorkingAppointment.EventDate = "1/01/2200";
     for (auto _ : state) {
-        StoreWorkingAppointment(s.program);
-        store.Appointments.pop_back();
-        store.Appointments.back() = AppointmentRecord{};
+        StoreWorkingAppointment(store, s.program.Settings);
+        store.Appointments.resize(store.Appointments.size() - 1);
+        store.Appointments.Set(store.Appointments.size() - 1, AppointmentRecord{});
         s.program.Settings.AppointmentCount = kMaxAppointmentCount - 1;
     }
 }

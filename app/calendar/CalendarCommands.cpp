@@ -1,48 +1,31 @@
 #include "calendar/CalendarCommands.h"
 
-#include "Program.h"
 #include "calendar/CalendarForm.h"
-#include "startup/Settings.h"
-#include "startup/Startup.h"
+#include "platform/Windows.h"
 
 namespace brindle {
 
-void BringToFront(Program& program) {
-    if (!program.CalendarWindow)
+void BringToFront(Desktop& desktop, CalendarForm* window) {
+    if (!window)
         return;
-    program.desktop.SetTopmost(*program.CalendarWindow, true);
-    program.desktop.SetTopmost(*program.CalendarWindow, false);
+    desktop.SetTopmost(*window, true);
+    desktop.SetTopmost(*window, false);
 }
 
-void ExitProgram(Program& program) {
-    if (!program.CalendarWindow)
-        return;
-    const std::string name = program.CalendarWindow->Name;
-    CloseAllOtherWindows(program, name);
-    SaveSettings(program);
-    program.forms.Unload(name);
-}
-
-void RestoreCalendarWindow(Program& program) {
-    CalendarForm* w = program.CalendarWindow;
+void RestoreCalendarWindow(Forms& forms, CalendarForm* w) {
     if (!w)
         return;
     w->State = WindowState::Normal;
-    program.forms.Show(*w);
-    CloseAllOtherWindows(program, w->Name);
+    forms.Show(*w);
+    CloseAllOtherWindows(forms, w->Name);
 }
 
-void MinimiseCalendarWindow(Program& program) {
-    CalendarForm* w = program.CalendarWindow;
+void MinimiseCalendarWindow(Forms& forms, CalendarForm* w) {
     if (!w)
         return;
     w->State = WindowState::Minimised;
-    program.forms.Hide(*w);
-    CloseAllOtherWindows(program, w->Name);
-}
-
-void ShowHelp(Program& program) {
-    program.desktop.OpenHelp();
+    forms.Hide(*w);
+    CloseAllOtherWindows(forms, w->Name);
 }
 
 }  // namespace brindle

@@ -1,21 +1,20 @@
 #pragma once
 
+#include "platform/Desktop.h"
+#include "platform/Forms.h"
+
 namespace brindle {
 
-struct Program;
+struct CalendarForm;
 
-// The window-level commands of the calendar window: its tray menu and leaving the program.
+// The window-level commands of the calendar window's tray menu. Each does nothing without a
+// calendar window.
 
-// Shows the current calendar window on top of the others without keeping it there.
-void BringToFront(Program& program);
-// Closes every other window, saves the settings and unloads the calendar window; with no window
-// left the program ends.
-void ExitProgram(Program& program);
+// Shows the calendar window on top of the others without keeping it there.
+void BringToFront(Desktop& desktop, CalendarForm* window);
 // "Maximise": restores and shows the window and closes every other window.
-void RestoreCalendarWindow(Program& program);
+void RestoreCalendarWindow(Forms& forms, CalendarForm* window);
 // "Minimise": hides the window (the tray icon stays) and closes every other window.
-void MinimiseCalendarWindow(Program& program);
-// "Help": opens the help file.
-void ShowHelp(Program& program);
+void MinimiseCalendarWindow(Forms& forms, CalendarForm* window);
 
 }  // namespace brindle

@@ -2,10 +2,8 @@
 
 #include <memory>
 
-#include "Program.h"
 #include "calendar/CalendarForm.h"
-#include "calendar/MonthModel.h"
-#include "startup/Startup.h"
+#include "platform/Windows.h"
 
 namespace brindle {
 
@@ -29,44 +27,31 @@ void LayOutSmallMarkers(CalendarForm& w) {
 
 }  // namespace
 
-CalendarForm& LoadCalendarWindow(Program& program, const CalendarDesign& design) {
-    CalendarForm& w = program.forms.Load(std::make_unique<CalendarForm>(design));
+CalendarForm& LoadCalendarWindow(Forms& forms, Desktop& desktop, CalendarForm*& current,
+                                 const CalendarDesign& design) {
+    CalendarForm& w = forms.Load(std::make_unique<CalendarForm>(design));
     const std::string name = w.Name;
-    w.OnUnload = [&program, &w, name] {
+    w.OnUnload = [&forms, &current, &w, name] {
         w.cSysTray1.InTray = false;
-        CloseAllOtherWindows(program, name);
-        if (program.CalendarWindow == &w)
-            program.CalendarWindow = nullptr;
+        // A window that another size has replaced closes the others but never its successor.
+        for (const std::string& other : forms.LoadedNames()) {
+            if (other != name && (current == &w || !current || other != current->Name))
+                forms.Unload(other);
+        }
+        if (current == &w)
+            current = nullptr;
     };
+    current = &w;
     if (design.SizeLetter == 'S')
         LayOutSmallMarkers(w);
     for (auto& cell : w.DaySelect)
         cell.MousePointer = w.ImgMonthSelect.MousePointer;
-    const ScreenSize screen = program.desktop.Screen();
+    const ScreenSize screen = desktop.Screen();
     w.Top = (screen.Height - w.Height) / 2;
     w.Left = (screen.Width - w.Width) / 2;
-    CloseOtherWindows(program, name);
+    CloseOtherWindows(forms, name);
     w.cSysTray1.InTray = true;
     return w;
-}
-
-void OnMonthSelectMouseDown(Program& program, int button) {
-    StepMonth(program, button);
-}
-
-void OnYearSelectMouseDown(Program& program, int button) {
-    StepYear(program, button);
-}
-
-void OnWindowMouseDown(Program& program, int button) {
-    if (button == 2)
-        GoToToday(program);
-}
-
-void OnCalendarTick(Program& program) {
-    if (!program.CalendarWindow)
-        return;
-    CheckDateRollover(program);
 }
 
 }  // namespace brindle

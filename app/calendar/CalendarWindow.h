@@ -1,21 +1,18 @@
 #pragma once
 
 #include "calendar/CalendarDesign.h"
+#include "platform/Desktop.h"
+#include "platform/Forms.h"
 
 namespace brindle {
 
-struct Program;
 struct CalendarForm;
 
-// Loads the calendar window of `design` and runs its load steps: the small window's marker
-// layout, the day cells' cursor, centring, closing the other windows and the tray icon.
-CalendarForm& LoadCalendarWindow(Program& program, const CalendarDesign& design);
-
-// The handlers every calendar window forwards its events to.
-void OnMonthSelectMouseDown(Program& program, int button);
-void OnYearSelectMouseDown(Program& program, int button);
-void OnWindowMouseDown(Program& program, int button);
-// One tick of Timer1.
-void OnCalendarTick(Program& program);
+// Loads the calendar window of `design`, makes it the current calendar window and runs its load
+// steps: the small window's marker layout, the day cells' cursor, centring, closing the other
+// windows and the tray icon. Unloading it later closes every other window but the calendar
+// window that replaced it, and clears `current` when it is still the current one.
+CalendarForm& LoadCalendarWindow(Forms& forms, Desktop& desktop, CalendarForm*& current,
+                                 const CalendarDesign& design);
 
 }  // namespace brindle

@@ -1,24 +1,21 @@
 #include "calendar/DayMarkers.h"
 
-#include <chrono>
-#include <optional>
-
-#include "Program.h"
 #include "calendar/CalendarForm.h"
+#include "calendar/MonthModel.h"
 #include "store/DateText.h"
 
 namespace brindle {
 
 using namespace std::chrono;
 
-void MarkAppointmentDays(Program& program, int month, int year) {
-    CalendarForm& w = *program.CalendarWindow;
+void MarkAppointmentDays(CalendarForm& w, const AppointmentList& records, int month, int year) {
     for (auto& marker : w.Underscore)
         marker.Visible = false;
-    for (const AppointmentRecord& r : program.Store.Appointments) {
-        if (r.EventDate.empty())
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const std::string_view date = records.EventDate(i);
+        if (date.empty())
             continue;
-        const DatePieces p = SplitDateText(r.EventDate);
+        const DatePieces p = SplitDateText(date);
         // A day outside 1-31 has no marker; such a record is never written by the program.
         if (p.Month == month && p.Year == year && p.Day >= 1 && p.Day <= 31) {
             w.Underscore[p.Day - 1].Visible = true;
@@ -26,56 +23,61 @@ void MarkAppointmentDays(Program& program, int month, int year) {
     }
 }
 
+std::optional<long> CalendarDaysFrom(year_month_day today, int d, int m, int y) {
+    if (m < 1 || m > 12 || d < 1 || d > MonthLength(m, y))
+        return std::nullopt;
+    // Counted from the 1st, so that 29 February of a year the calendar gives one where the
+    // rest of the world has none (2100, say) counts as far away as 1 March.
+    const sys_days first{std::chrono::year{y} / month{unsigned(m)} / 1};
+    return (first + days{d - 1} - sys_days{today}).count();
+}
+
 namespace {
 
-// Days from `today` to the date of the pieces; nullopt when the pieces are no calendar date.
-std::optional<long> DaysFrom(const sys_days& today, const DatePieces& p) {
-    if (p.Month < 1 || p.Month > 12 || p.Day < 1 || p.Day > 31)
-        return std::nullopt;
-    const year_month_day date{std::chrono::year{p.Year}, month{unsigned(p.Month)},
-                              day{unsigned(p.Day)}};
-    if (!date.ok())
-        return std::nullopt;
-    return (sys_days{date} - today).count();
+// Orders dates of the calendar, 29 February 2100 before 1 March 2100 included.
+long DateKey(int d, int m, int y) {
+    return (long(y) * 100 + m) * 100 + d;
 }
 
 }  // namespace
 
-std::int16_t FindNextAppointment(Program& program) {
-    NextAppointment& next = program.Next;
-    next.NextStartTime.clear();
-    next.NextEndTime.clear();
-    const sys_days today{program.clock.Now().Date};
-    long best = kNextAppointmentHorizonDays;
+NextAppointment FindNextAppointment(const AppointmentList& records, year_month_day today) {
+    NextAppointment next;
+    const long todayKey = DateKey(static_cast<int>(static_cast<unsigned>(today.day())),
+                                  static_cast<int>(static_cast<unsigned>(today.month())),
+                                  static_cast<int>(today.year()));
+    long best = DateKey(0, 0, 1000000);
     std::size_t result = 0;
-    const auto& records = program.Store.Appointments;
     auto publishPieces = [&](const DatePieces& p) {
-        next.NextDay = static_cast<std::int16_t>(p.Day);
-        next.NextMonth = static_cast<std::int16_t>(p.Month);
-        next.NextYear = static_cast<std::int16_t>(p.Year);
+        next.NextDay = p.Day;
+        next.NextMonth = p.Month;
+        next.NextYear = p.Year;
     };
     for (std::size_t i = 0; i < records.size(); ++i) {
-        const std::string& date = records[i].EventDate;
+        const std::string_view date = records.EventDate(i);
         if (date.empty() || date == kMainVideoDate)
             continue;
         const DatePieces p = SplitDateText(date);
         publishPieces(p);
-        const auto diff = DaysFrom(today, p);
-        if (diff && *diff >= 0 && *diff <= best) {
-            best = *diff;
+        const auto diff = CalendarDaysFrom(today, p.Day, p.Month, p.Year);
+        const long key = DateKey(p.Day, p.Month, p.Year);
+        if (diff && *diff <= kNextAppointmentHorizonDays && key >= todayKey && key <= best) {
+            best = key;
             result = i;
         }
     }
-    if (!records.empty() && !records[result].EventDate.empty()) {
-        publishPieces(SplitDateText(records[result].EventDate));
-        next.NextStartTime = records[result].StartTime;
-        next.NextEndTime = records[result].EndTime;
+    next.NextAppointmentIndex = static_cast<int>(result);
+    if (!records.empty() && !records.EventDate(result).empty()) {
+        publishPieces(SplitDateText(records.EventDate(result)));
+        next.NextStartTime = records.StartTime(result);
+        next.NextEndTime = records.EndTime(result);
     }
-    return static_cast<std::int16_t>(result);
+    return next;
 }
 
-void RefreshNextAppointment(Program& program) {
-    program.Next.NextAppointmentIndex = FindNextAppointment(program);
+void RefreshNextAppointment(NextAppointment& next, const AppointmentList& records,
+                            year_month_day today) {
+    next = FindNextAppointment(records, today);
 }
 
 }  // namespace brindle

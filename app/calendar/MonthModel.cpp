@@ -1,11 +1,8 @@
 #include "calendar/MonthModel.h"
 
-#include <chrono>
-
-#include "Program.h"
 #include "calendar/CalendarForm.h"
-#include "calendar/DayMarkers.h"
 #include "calendar/MonthRendering.h"
+#include "platform/Windows.h"
 
 namespace brindle {
 
@@ -31,34 +28,38 @@ int MonthLength(int month, int year) {
     }
 }
 
-void GetToday(Program& program, std::int16_t& day, std::int16_t& month, std::int16_t& year) {
-    const LocalDateTime now = program.clock.Now();
-    day = static_cast<std::int16_t>(now.Day());
-    month = static_cast<std::int16_t>(now.Month());
-    year = static_cast<std::int16_t>(now.Year());
-    MonthState& m = program.Month;
-    m.TodayDay = day;
-    m.TodayMonth = month;
-    m.TodayYear = year;
-    m.ShownMonth = month;
-    m.ShownYear = year;
-}
-
 namespace {
 
-void StepTail(Program& program) {
-    const LocalDateTime now = program.clock.Now();
-    MonthState& m = program.Month;
-    program.CalendarWindow->ImgDayIndicator.Visible =
-        now.Month() == m.ShownMonth && now.Year() == m.ShownYear;
-    DrawMonth(program, m.ShownMonth, m.ShownYear);
-    MarkAppointmentDays(program, m.ShownMonth, m.ShownYear);
+int DayOf(year_month_day d) {
+    return static_cast<int>(static_cast<unsigned>(d.day()));
+}
+int MonthOf(year_month_day d) {
+    return static_cast<int>(static_cast<unsigned>(d.month()));
+}
+int YearOf(year_month_day d) {
+    return static_cast<int>(d.year());
+}
+
+void StepTail(const MonthView& v, year_month_day today) {
+    MonthState& m = v.Month;
+    v.Window.ImgDayIndicator.Visible =
+        MonthOf(today) == m.ShownMonth && YearOf(today) == m.ShownYear;
+    DrawMonth(v.Window, m.ShownMonth, m.ShownYear);
+    MarkAppointmentDays(v.Window, v.Appointments, m.ShownMonth, m.ShownYear);
 }
 
 }  // namespace
 
-void StepMonth(Program& program, int button) {
-    MonthState& m = program.Month;
+void GetToday(MonthState& m, year_month_day today) {
+    m.TodayDay = DayOf(today);
+    m.TodayMonth = MonthOf(today);
+    m.TodayYear = YearOf(today);
+    m.ShownMonth = m.TodayMonth;
+    m.ShownYear = m.TodayYear;
+}
+
+void StepMonth(const MonthView& v, year_month_day today, int button) {
+    MonthState& m = v.Month;
     if (m.ShownMonth == 0)
         m.ShownMonth = 1;
     if (button == 1) {
@@ -71,46 +72,44 @@ void StepMonth(Program& program, int button) {
         if (m.ShownMonth <= 0)
             m.ShownMonth = 12;
     }
-    StepTail(program);
+    StepTail(v, today);
 }
 
-void StepYear(Program& program, int button) {
-    MonthState& m = program.Month;
+void StepYear(const MonthView& v, year_month_day today, int button) {
+    MonthState& m = v.Month;
     if (button == 1 && m.ShownYear < kHighestYear)
         ++m.ShownYear;
     if (button == 2 && m.ShownYear > kLowestYear)
         --m.ShownYear;
-    StepTail(program);
+    StepTail(v, today);
 }
 
-void GoToToday(Program& program) {
-    const LocalDateTime now = program.clock.Now();
-    MonthState& m = program.Month;
-    m.ShownMonth = static_cast<std::int16_t>(now.Month());
-    m.ShownYear = static_cast<std::int16_t>(now.Year());
-    DrawMonth(program, m.ShownMonth, m.ShownYear);
-    MarkAppointmentDays(program, m.ShownMonth, m.ShownYear);
-    program.CalendarWindow->ImgDayIndicator.Visible = true;
-    PlaceDayIndicator(program, static_cast<std::int16_t>(now.Day()));
+void GoToToday(const MonthView& v, year_month_day today) {
+    MonthState& m = v.Month;
+    m.ShownMonth = MonthOf(today);
+    m.ShownYear = YearOf(today);
+    DrawMonth(v.Window, m.ShownMonth, m.ShownYear);
+    MarkAppointmentDays(v.Window, v.Appointments, m.ShownMonth, m.ShownYear);
+    v.Window.ImgDayIndicator.Visible = true;
+    PlaceDayIndicator(v.Window, DayOf(today));
 }
 
-void CheckDateRollover(Program& program) {
-    const LocalDateTime now = program.clock.Now();
-    MonthState& m = program.Month;
-    if (now.Day() == m.TodayDay)
+void CheckDateRollover(const MonthView& v, const Forms& forms, NextAppointment& next,
+                       year_month_day today) {
+    MonthState& m = v.Month;
+    if (DayOf(today) == m.TodayDay)
         return;
-    if (const Form* editor = program.forms.Find("VideoForm"); editor && editor->Visible)
+    if (const Form* editor = forms.Find(kEditorFormName); editor && editor->Visible)
         return;
-    PlaceDayIndicator(program, static_cast<std::int16_t>(now.Day()));
-    if (now.Month() != m.TodayMonth) {
-        std::int16_t d = 0, mo = 0, y = 0;
-        GetToday(program, d, mo, y);
-        DrawMonth(program, mo, y);
-        MarkAppointmentDays(program, mo, y);
+    PlaceDayIndicator(v.Window, DayOf(today));
+    if (MonthOf(today) != m.TodayMonth) {
+        GetToday(m, today);
+        DrawMonth(v.Window, m.TodayMonth, m.TodayYear);
+        MarkAppointmentDays(v.Window, v.Appointments, m.TodayMonth, m.TodayYear);
     } else {
-        m.TodayDay = static_cast<std::int16_t>(now.Day());
+        m.TodayDay = DayOf(today);
     }
-    RefreshNextAppointment(program);
+    RefreshNextAppointment(next, v.Appointments, today);
 }
 
 }  // namespace brindle

@@ -1,24 +1,38 @@
 #pragma once
 
-#include <cstdint>
+#include <chrono>
+
+#include "calendar/DayMarkers.h"
+#include "calendar/MonthState.h"
+#include "platform/Forms.h"
+#include "store/AppointmentList.h"
 
 namespace brindle {
 
-struct Program;
+struct CalendarForm;
 
 // Monday = 1 ... Sunday = 7, the weekday of the 1st of the month.
 int FirstWeekdayNumber(int month, int year);
 // 31, 30, or for February 29 in years divisible by 4 and 28 otherwise (the calendar's own rule).
 int MonthLength(int month, int year);
 
-// Today's day, month and year; they also become today and the shown month.
-void GetToday(Program& program, std::int16_t& day, std::int16_t& month, std::int16_t& year);
+// `today` becomes today and the shown month.
+void GetToday(MonthState& m, std::chrono::year_month_day today);
+
+// What the month stepping works on: the calendar window, its month and the store it marks.
+struct MonthView {
+    MonthState& Month;
+    CalendarForm& Window;
+    const AppointmentList& Appointments;
+};
+
 // Mouse buttons: 1 next, 2 previous, anything else no step (but the month is redrawn).
-void StepMonth(Program& program, int button);
-void StepYear(Program& program, int button);
-void GoToToday(Program& program);
-// Follows the calendar across midnight; run on every tick.
-void CheckDateRollover(Program& program);
+void StepMonth(const MonthView& view, std::chrono::year_month_day today, int button);
+void StepYear(const MonthView& view, std::chrono::year_month_day today, int button);
+void GoToToday(const MonthView& view, std::chrono::year_month_day today);
+// Follows the calendar across midnight; run on every tick. Waits while the editor is open.
+void CheckDateRollover(const MonthView& view, const Forms& forms, NextAppointment& next,
+                       std::chrono::year_month_day today);
 
 inline constexpr int kLowestYear = 1002;
 inline constexpr int kHighestYear = 2998;

@@ -1,28 +1,25 @@
 #include "calendar/MonthRendering.h"
 
-#include "Program.h"
 #include "calendar/CalendarForm.h"
 #include "calendar/MonthModel.h"
 
 namespace brindle {
 
-void DrawMonth(Program& program, int month, int year) {
-    CalendarForm& w = *program.CalendarWindow;
+void DrawMonth(CalendarForm& w, int month, int year) {
     if (month >= 1 && month <= 12) {
         const int k = FirstWeekdayNumber(month, year);
         w.ImgLeftLetters.Picture = k;
         w.ImgRightLetters.Picture = k;
         w.ImgBottomLetters.Picture = k;
     }
-    ShowMonthLength(program, month, year);
-    DrawMonthName(program, month);
-    DrawYear(program, year);
+    ShowMonthLength(w, month, year);
+    DrawMonthName(w, month);
+    DrawYear(w, year);
 }
 
-void ShowMonthLength(Program& program, int month, int year) {
+void ShowMonthLength(CalendarForm& w, int month, int year) {
     if (month < 1 || month > 12)
         return;
-    CalendarForm& w = *program.CalendarWindow;
     const int length = MonthLength(month, year);
     w.ImgCover1.Visible = length == 30;
     w.ImgCover2.Visible = length == 29;
@@ -31,14 +28,14 @@ void ShowMonthLength(Program& program, int month, int year) {
         w.DaySelect[day - 1].Enabled = day <= length;
 }
 
-void DrawMonthName(Program& program, int month) {
+void DrawMonthName(CalendarForm& w, int month) {
     if (month < 1 || month > 12)
         return;
-    program.CalendarWindow->ImgMonth.Picture = month;
+    w.ImgMonth.Picture = month;
 }
 
-void DrawYear(Program& program, int year) {
-    auto& digits = program.CalendarWindow->ImgYearPos;
+void DrawYear(CalendarForm& w, int year) {
+    auto& digits = w.ImgYearPos;
     for (auto& d : digits)
         d.Visible = false;
     auto picture = [](int digit) { return digit == 0 ? 10 : digit; };
@@ -50,10 +47,9 @@ void DrawYear(Program& program, int year) {
         d.Visible = true;
 }
 
-void PlaceDayIndicator(Program& program, int day) {
+void PlaceDayIndicator(CalendarForm& w, int day) {
     if (day >= 32 || day <= 0)
         return;
-    CalendarForm& w = *program.CalendarWindow;
     w.ImgDayIndicator.Left = w.DaySelect[day - 1].Left;
     w.ImgDayIndicator.Top = w.DaySelect[day - 1].Top;
 }

@@ -1,16 +1,14 @@
 #pragma once
 
-#include <cstdint>
-
 namespace brindle {
 
-struct Program;
+struct CalendarForm;
 
-// Drawing a month swaps pictures on the current calendar window; no day ever moves.
-void DrawMonth(Program& program, int month, int year);
-void ShowMonthLength(Program& program, int month, int year);
-void DrawMonthName(Program& program, int month);
-void DrawYear(Program& program, int year);
-void PlaceDayIndicator(Program& program, int day);
+// Drawing a month swaps pictures on the calendar window; no day ever moves.
+void DrawMonth(CalendarForm& window, int month, int year);
+void ShowMonthLength(CalendarForm& window, int month, int year);
+void DrawMonthName(CalendarForm& window, int month);
+void DrawYear(CalendarForm& window, int year);
+void PlaceDayIndicator(CalendarForm& window, int day);
 
 }  // namespace brindle

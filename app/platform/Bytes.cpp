@@ -7,11 +7,11 @@
 namespace brindle {
 
 bool ByteReader::Take(std::size_t n, const std::uint8_t** out) {
-    if (pos_ > data_.size() || data_.size() - pos_ < n) {
-        pos_ = data_.size() + 1;  // everything after a cut field is beyond the end too
+    if (pos_ > size_ || size_ - pos_ < n) {
+        pos_ = size_ + 1;  // everything after a cut field is beyond the end too
         return false;
     }
-    *out = data_.data() + pos_;
+    *out = data_ + pos_;
     pos_ += n;
     return true;
 }

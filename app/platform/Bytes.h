@@ -12,7 +12,10 @@ using Bytes = std::vector<std::uint8_t>;
 // end reads as 0 or as empty text; reading never fails and never reads past the end.
 class ByteReader {
   public:
-    explicit ByteReader(const Bytes& data, std::size_t offset = 0) : data_(data), pos_(offset) {}
+    explicit ByteReader(const Bytes& data, std::size_t offset = 0)
+        : ByteReader(data.data(), data.size(), offset) {}
+    ByteReader(const std::uint8_t* data, std::size_t size, std::size_t offset = 0)
+        : data_(data), size_(size), pos_(offset) {}
 
     std::int16_t ReadInt16();
     std::int32_t ReadInt32();
@@ -21,11 +24,14 @@ class ByteReader {
     std::string ReadText();
 
     std::size_t Position() const { return pos_; }
-    bool AtEnd() const { return pos_ >= data_.size(); }
+    bool AtEnd() const { return pos_ >= size_; }
+    // Past the end: a field was cut short, so Position() is size + 1.
+    bool Overran() const { return pos_ > size_; }
 
   private:
     bool Take(std::size_t n, const std::uint8_t** out);
-    const Bytes& data_;
+    const std::uint8_t* data_;
+    std::size_t size_;
     std::size_t pos_;
 };
 

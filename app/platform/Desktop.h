@@ -17,6 +17,9 @@ class Desktop {
     virtual ~Desktop() = default;
     // A message box with the program's title, the text and an OK button; returns when closed.
     virtual void ShowMessage(const std::string& text) = 0;
+    // A message box with the text and two buttons, "Try Again" and "Exit Without Saving"; true
+    // when the user chose to try again.
+    virtual bool AskTryAgain(const std::string& text) = 0;
     virtual ScreenSize Screen() const = 0;
     // The help file opened by F1 and the Help menu item.
     virtual void RegisterHelpFile(const std::string& path) = 0;

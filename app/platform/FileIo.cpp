@@ -1,96 +1,93 @@
 #include "platform/FileIo.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <string>
 
 namespace brindle {
-namespace {
 
-std::string Reason(int err) {
-    return std::strerror(err);
+void FailWith(const std::string& what, const std::filesystem::path& path, int err) {
+    throw FileError(what + " \"" + path.string() + "\": " + std::strerror(err));
 }
 
-[[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path, int err) {
-    throw FileError(what + " \"" + path.string() + "\": " + Reason(err));
-}
-
-}  // namespace
-
-Bytes ReadFileBytes(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+Bytes ReadFileBytes(FileSystem& files, const std::filesystem::path& path) {
+    const int fd = files.Open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
     if (fd < 0) {
         if (errno == ENOENT)
             return {};
-        Fail("Cannot open", path, errno);
+        FailWith("Cannot open", path, errno);
     }
-    Bytes data;
-    std::uint8_t buf[65536];
+    auto fail = [&](int err) {
+        files.Close(fd);
+        FailWith("Cannot read", path, err);
+    };
+    struct stat info {};
+    if (files.Fstat(fd, &info) != 0)
+        fail(errno);
+    if (S_ISDIR(info.st_mode))
+        fail(EISDIR);
+    // One buffer of the file's size; a file that grows meanwhile is read to its new end.
+    Bytes data(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0));
+    std::size_t done = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (done == data.size())
+            data.resize(data.size() + 4096);
+        const ssize_t n = files.Read(fd, data.data() + done, data.size() - done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            const int err = errno;
-            ::close(fd);
-            Fail("Cannot read", path, err);
+            fail(errno);
         }
         if (n == 0)
             break;
-        data.insert(data.end(), buf, buf + n);
+        done += static_cast<std::size_t>(n);
     }
-    ::close(fd);
+    files.Close(fd);
+    data.resize(done);
     return data;
 }
 
-void WriteFileAtomically(const std::filesystem::path& path, const Bytes& data) {
-    std::filesystem::path tmp = path;
-    tmp += ".tmp-XXXXXX";
-    std::string name = tmp.string();
-    const int fd = ::mkstemp(name.data());
+void WriteFileSynced(FileSystem& files, const std::filesystem::path& path, const Bytes& data) {
+    const int fd = files.Open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
-        Fail("Cannot write to the folder of", path, errno);
-    auto failWith = [&](const char* what, int err) {
-        ::close(fd);
-        ::unlink(name.c_str());
-        Fail(what, path, err);
+        FailWith("Cannot write", path, errno);
+    auto fail = [&](int err) {
+        files.Close(fd);
+        files.Unlink(path.c_str());
+        FailWith("Cannot write", path, err);
     };
     std::size_t done = 0;
     while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        const ssize_t n = files.Write(fd, data.data() + done, data.size() - done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            failWith("Cannot write", errno);
+            fail(errno);
         }
+        if (n == 0)
+            fail(ENOSPC);
         done += static_cast<std::size_t>(n);
     }
-    if (::fchmod(fd, 0644) != 0)
-        failWith("Cannot write", errno);
-    if (::fsync(fd) != 0)
-        failWith("Cannot write", errno);
-    if (::close(fd) != 0) {
+    if (files.Fsync(fd) != 0)
+        fail(errno);
+    if (files.Close(fd) != 0) {
         const int err = errno;
-        ::unlink(name.c_str());
-        Fail("Cannot write", path, err);
-    }
-    if (::rename(name.c_str(), path.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(name.c_str());
-        Fail("Cannot replace", path, err);
+        files.Unlink(path.c_str());
+        FailWith("Cannot write", path, err);
     }
 }
 
-void OverwriteFileStart(const std::filesystem::path& path, const Bytes& head) {
-    Bytes data = ReadFileBytes(path);
-    if (data.size() < head.size())
-        data.resize(head.size());
-    std::copy(head.begin(), head.end(), data.begin());
-    WriteFileAtomically(path, data);
+void SyncFolder(FileSystem& files, const std::filesystem::path& folder) {
+    const int fd = files.Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd < 0)
+        FailWith("Cannot sync the folder", folder, errno);
+    if (files.Fsync(fd) != 0 && errno != EINVAL) {
+        const int err = errno;
+        files.Close(fd);
+        FailWith("Cannot sync the folder", folder, err);
+    }
+    files.Close(fd);
 }
 
 }  // namespace brindle

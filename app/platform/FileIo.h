@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 
 #include "platform/Bytes.h"
+#include "platform/FileSystem.h"
 
 namespace brindle {
 
@@ -13,15 +15,21 @@ class FileError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The whole file; a missing file reads as no bytes. Other read failures raise FileError.
-Bytes ReadFileBytes(const std::filesystem::path& path);
+// The whole file, read at once into a buffer of its size; a missing file reads as no bytes.
+// Other read failures raise FileError.
+Bytes ReadFileBytes(FileSystem& files, const std::filesystem::path& path);
+inline Bytes ReadFileBytes(const std::filesystem::path& path) {
+    return ReadFileBytes(RealFileSystem(), path);
+}
 
-// Replaces the file with `data` atomically: a temporary file in the same folder is written,
-// flushed to disk and renamed over the old one, so a failure leaves the old file whole.
-void WriteFileAtomically(const std::filesystem::path& path, const Bytes& data);
+// Creates (or truncates) `path`, writes `data` and flushes it to the disk. On failure the file
+// is removed again and FileError raised.
+void WriteFileSynced(FileSystem& files, const std::filesystem::path& path, const Bytes& data);
 
-// Writes `head` over the start of the file and keeps the old bytes behind it, as a record file
-// written in place from byte 0 would; atomically, as above.
-void OverwriteFileStart(const std::filesystem::path& path, const Bytes& head);
+// Flushes the folder's entries (renames, removals) to the disk.
+void SyncFolder(FileSystem& files, const std::filesystem::path& folder);
+
+// "<what> "<path>": <reason of errno>", as FileError's text.
+[[noreturn]] void FailWith(const std::string& what, const std::filesystem::path& path, int err);
 
 }  // namespace brindle

@@ -11,14 +11,13 @@
 #include <cmath>
 #include <map>
 
-#include "calendar/CalendarCommands.h"
 #include "calendar/CalendarForm.h"
-#include "calendar/CalendarWindow.h"
 #include "masklib/Maskette.h"
 #include "qt/CalendarMaskettes.h"
 #include "qt/CalendarParts.h"
 #include "qt/MouseCodes.h"
 #include "qt/artwork/Artwork.h"
+#include "startup/Events.h"
 
 namespace brindle::qt {
 

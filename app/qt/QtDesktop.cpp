@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QUrl>
 
@@ -16,6 +17,16 @@ void QtDesktop::ShowMessage(const std::string& text) {
                     QMessageBox::Ok);
     box.setObjectName(QStringLiteral("MessageBox"));
     box.exec();
+}
+
+bool QtDesktop::AskTryAgain(const std::string& text) {
+    QMessageBox box(QMessageBox::Warning, kProgramTitle, QString::fromStdString(text));
+    box.setObjectName(QStringLiteral("MessageBox"));
+    QPushButton* again = box.addButton(QStringLiteral("Try Again"), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("Exit Without Saving"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(again);
+    box.exec();
+    return box.clickedButton() == again;
 }
 
 ScreenSize QtDesktop::Screen() const {

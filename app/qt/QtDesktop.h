@@ -16,6 +16,7 @@ class QtDesktop : public Desktop {
     explicit QtDesktop(std::function<QWidget*(Form&)> windowOf) : windowOf_(std::move(windowOf)) {}
 
     void ShowMessage(const std::string& text) override;
+    bool AskTryAgain(const std::string& text) override;
     ScreenSize Screen() const override;
     void RegisterHelpFile(const std::string& path) override { helpFile_ = path; }
     void OpenHelp() override;

@@ -1,54 +1,36 @@
 #include "startup/Settings.h"
 
+#include <algorithm>
+
 #include "Program.h"
 #include "platform/FileIo.h"
-#include "startup/DataFiles.h"
-#include "startup/Startup.h"
+#include "platform/Windows.h"
 
 namespace brindle {
 
-Bytes EncodeSettings(const SettingsRecord& record) {
-    Bytes out;
-    ByteWriter w(out);
-    w.WriteText(record.SizeLetter);
-    w.WriteInt16(record.AppointmentCount);
-    w.WriteInt32(record.LastSeriesNumber);
-    w.WriteInt16(record.AutoReturn);
-    w.WriteInt16(record.SnoozeMinutes);
-    return out;
-}
-
-void DecodeSettings(const Bytes& data, SettingsRecord& record) {
-    ByteReader r(data);
-    record.SizeLetter = r.ReadText();
-    // A number the file does not hold keeps the value it had.
-    auto keep = [&](auto& field, auto value) {
-        if (r.Position() <= data.size())
-            field = value;
-    };
-    keep(record.AppointmentCount, r.ReadInt16());
-    keep(record.LastSeriesNumber, r.ReadInt32());
-    keep(record.AutoReturn, r.ReadInt16());
-    keep(record.SnoozeMinutes, r.ReadInt16());
-}
-
 void ReadSettings(Program& program, std::string& letter) {
-    const auto path = program.ProgramFolder / kSettingsFileName;
     Bytes data;
     try {
-        data = ReadFileBytes(path);
+        data = ReadSetMember(*program.Data.Files, program.Data.Path, kSettingsFileName);
     } catch (const FileError& e) {
         program.desktop.ShowMessage(std::string("Brindle cannot read its settings file. ") +
                                     e.what());
     }
     program.Settings.SizeLetter.clear();
     DecodeSettings(data, program.Settings);
+    // Until the appointment file is read, the count on disk is the one the settings give.
+    program.Store.SavedCount = std::max<int>(0, program.Settings.AppointmentCount);
     letter = program.Settings.SizeLetter;
 }
 
 void SaveSettings(Program& program) {
-    program.Settings.SizeLetter = CurrentSizeLetter(program);
-    WriteDataFile(program, kSettingsFileName, EncodeSettings(program.Settings), "settings");
+    program.Settings.SizeLetter = CurrentSizeLetter(program.CalendarWindow);
+    SaveSettingsFile(program.Settings, program.Store, program.Data, program.desktop);
+}
+
+bool SaveAppointments(Program& program) {
+    program.Settings.SizeLetter = CurrentSizeLetter(program.CalendarWindow);
+    return SaveAppointments(program.Store, program.Settings, program.Data, program.desktop);
 }
 
 }  // namespace brindle

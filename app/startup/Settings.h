@@ -1,31 +1,10 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
-
-#include "platform/Bytes.h"
 
 namespace brindle {
 
 struct Program;
-
-// The one settings record, kept in VOD.amc in the program folder.
-struct SettingsRecord {
-    std::string SizeLetter;             // "L", "M" or "S"
-    std::int16_t AppointmentCount = 0;  // upper bound of Appointments
-    std::int32_t LastSeriesNumber = 0;  // last recurrence series handed out
-    std::int16_t AutoReturn = 0;        // 1: back to the main video after a reminder or an edit
-    std::int16_t SnoozeMinutes = 0;     // 10, 20, 30; 0 = no delayed reminder
-    bool operator==(const SettingsRecord&) const = default;
-};
-
-inline constexpr const char* kSettingsFileName = "VOD.amc";
-
-// The record's bytes: a 2-byte length and the letter(s), then the four numbers, little-endian.
-Bytes EncodeSettings(const SettingsRecord& record);
-// Reads a record from byte 0. Fields beyond the end read as empty text; numbers beyond the end
-// keep the values `record` held.
-void DecodeSettings(const Bytes& data, SettingsRecord& record);
 
 // Reads VOD.amc into Program::Settings (the text emptied first, the numbers kept where the file
 // has none) and gives the stored size letter. A missing file reads as empty; the first save
@@ -33,8 +12,12 @@ void DecodeSettings(const Bytes& data, SettingsRecord& record);
 void ReadSettings(Program& program, std::string& letter);
 
 // Stores the current calendar window's letter in the record and writes the record over the start
-// of VOD.amc, keeping any bytes behind it. When the folder cannot be written the user is told once
-// (until a save succeeds again) and the program goes on with what it has in memory.
+// of VOD.amc, keeping any bytes behind it, with the count of appointments the appointment file
+// holds. When the folder cannot be written the user is told once (until a save succeeds again)
+// and the program goes on with what it has in memory.
 void SaveSettings(Program& program);
+
+// Saves the store and the settings that count it, as one (see the store's SaveAppointments).
+bool SaveAppointments(Program& program);
 
 }  // namespace brindle

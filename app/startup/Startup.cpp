@@ -1,33 +1,55 @@
 #include "startup/Startup.h"
 
-#include <memory>
-
 #include "Program.h"
-#include "calendar/CalendarForm.h"
 #include "calendar/CalendarWindow.h"
-#include "calendar/DayMarkers.h"
 #include "calendar/MonthModel.h"
 #include "calendar/MonthRendering.h"
+#include "platform/FileIo.h"
 #include "startup/Settings.h"
-#include "store/AppointmentStore.h"
+#include "store/AppointmentFile.h"
 
 namespace brindle {
 
+namespace {
+
+// A save cut short by a crash is finished (or undone) before anything is read, and the program's
+// own temporary files left by one are removed.
+void FinishInterruptedSaves(Program& program) {
+    try {
+        FinishInterruptedSave(*program.Data.Files, program.Data.Path,
+                              {kSettingsFileName, kAppointmentFileName});
+    } catch (const FileError& e) {
+        program.desktop.ShowMessage(
+            std::string("Brindle could not finish saving your settings and appointments the "
+                        "last time it ran. It shows what that save held; the files in the folder "
+                        "are complete once Brindle can write there again.\n\n") +
+            e.what());
+    }
+}
+
+}  // namespace
+
 void RunStartup(Program& program) {
+    FinishInterruptedSaves(program);
     program.desktop.RegisterHelpFile((program.ProgramFolder / kHelpFileName).string());
     std::string letter;
     ReadSettings(program, letter);
     if (letter != "L" && letter != "M" && letter != "S")
         letter = "L";
     ShowCalendarWindow(program, letter);
-    std::int16_t day = 0, month = 0, year = 0;
-    GetToday(program, day, month, year);
-    DrawMonth(program, month, year);
-    PlaceDayIndicator(program, day);
+    GetToday(program.Month, program.Today());
+    const MonthState& m = program.Month;
+    if (program.CalendarWindow) {
+        DrawMonth(*program.CalendarWindow, m.TodayMonth, m.TodayYear);
+        PlaceDayIndicator(*program.CalendarWindow, m.TodayDay);
+    }
     ResetRunState(program);
-    LoadAppointments(program);
-    MarkAppointmentDays(program, month, year);
-    RefreshNextAppointment(program);
+    LoadAppointments(program.Store, program.Settings, program.Data, program.desktop);
+    if (program.CalendarWindow) {
+        MarkAppointmentDays(*program.CalendarWindow, program.Store.Appointments, m.TodayMonth,
+                            m.TodayYear);
+    }
+    RefreshNextAppointment(program.Next, program.Store.Appointments, program.Today());
 }
 
 void ShowCalendarWindow(Program& program, const std::string& letter) {
@@ -37,55 +59,25 @@ void ShowCalendarWindow(Program& program, const std::string& letter) {
             continue;
         const CalendarDesign& design = DesignFor(size[0]);
         auto* form = dynamic_cast<CalendarForm*>(program.forms.Find(design.FormName));
-        if (!form)
-            form = &LoadCalendarWindow(program, design);
+        if (form)
+            program.CalendarWindow = form;
+        else
+            form =
+                &LoadCalendarWindow(program.forms, program.desktop, program.CalendarWindow, design);
         program.forms.Show(*form);
         program.CalendarWindow = form;
     }
     SaveSettings(program);
 }
 
-std::string CurrentSizeLetter(const Program& program) {
-    if (!program.CalendarWindow)
-        return {};
-    const std::string& name = program.CalendarWindow->Name;
-    if (name == "LargeForm")
-        return "L";
-    if (name == "MediumForm")
-        return "M";
-    if (name == "SmallForm")
-        return "S";
-    return {};
-}
-
 void ResetRunState(Program& program) {
-    program.Player.FullScreenActive = 0;
-    program.Player.PlayerPaused = 0;
-    program.Player.PlayerPlaying = 0;
+    program.Player.FullScreenActive = false;
+    program.Player.PlayerPaused = false;
+    program.Player.PlayerPlaying = false;
     if (program.CalendarWindow)
         program.CalendarWindow->Timer1.Enabled = true;
     program.Store.Appointments.resize(1);
-    program.Reminders.ReminderFired = 0;
-}
-
-void CloseOtherWindows(Program& program, const std::string& name) {
-    for (const std::string& other : program.forms.LoadedNames()) {
-        if (other != name && other != kToDoFormName && other != kEventFormName) {
-            program.forms.Unload(other);
-        }
-    }
-}
-
-void CloseAllOtherWindows(Program& program, const std::string& name) {
-    for (const std::string& other : program.forms.LoadedNames()) {
-        if (other != name)
-            program.forms.Unload(other);
-    }
-}
-
-void KeepOnlyCalendarWindow(Program& program) {
-    if (program.CalendarWindow)
-        CloseOtherWindows(program, program.CalendarWindow->Name);
+    program.Reminders.ReminderFired = false;
 }
 
 }  // namespace brindle

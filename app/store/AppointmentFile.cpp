@@ -42,45 +42,13 @@ AppointmentRecord ReadAppointment(ByteReader& in) {
     return r;
 }
 
-namespace {
-
-std::size_t EncodedSize(const AppointmentRecord& r) {
-    return 38 + r.VideoFile.size() + r.StartTime.size() + r.EndTime.size() + r.EventDate.size() +
-           r.Heading.size() + r.Body.size();
+Bytes EncodeAppointmentFile(const AppointmentList& records) {
+    return records.Encode();
 }
 
-}  // namespace
-
-Bytes EncodeAppointmentFile(const std::vector<AppointmentRecord>& records) {
-    std::size_t total = 0;
-    for (const AppointmentRecord& r : records)
-        total += EncodedSize(r);
-    Bytes out;
-    out.reserve(total);
-    ByteWriter writer(out);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        try {
-            WriteAppointment(writer, records[i]);
-        } catch (const std::length_error&) {
-            const std::string& date = records[i].EventDate;
-            throw RecordTooLong("The appointment " + (date.empty() ? "" : "of " + date + " ") +
-                                "(record " + std::to_string(i) +
-                                ") holds a text longer than 65,535 characters, which the "
-                                "appointment file cannot store.");
-        }
-    }
-    return out;
-}
-
-AppointmentFileContents DecodeAppointmentFile(const Bytes& data, std::size_t count) {
+AppointmentFileContents DecodeAppointmentFile(Bytes data, std::size_t count) {
     AppointmentFileContents result;
-    result.Records.resize(count);
-    ByteReader reader(data);
-    for (std::size_t i = 0; i < count && !reader.AtEnd(); ++i) {
-        result.Records[i] = ReadAppointment(reader);
-        if (reader.Position() <= data.size())
-            result.WholeRecords = i + 1;
-    }
+    result.Records = AppointmentList::FromFile(std::move(data), count, result.WholeRecords);
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Bytes.h"
+#include "store/AppointmentList.h"
 #include "store/AppointmentRecord.h"
 
 namespace brindle {
@@ -25,15 +26,15 @@ AppointmentRecord ReadAppointment(ByteReader& in);
 
 // The records back to back from byte 0, without header or count. Raises RecordTooLong, naming the
 // record's date, when a text cannot be stored.
-Bytes EncodeAppointmentFile(const std::vector<AppointmentRecord>& records);
+Bytes EncodeAppointmentFile(const AppointmentList& records);
 
 struct AppointmentFileContents {
-    std::vector<AppointmentRecord> Records;  // always the number asked for
-    std::size_t WholeRecords = 0;            // how many of them the file held in full
+    AppointmentList Records;       // always the number asked for
+    std::size_t WholeRecords = 0;  // how many of them the file held in full
 };
 
-// Reads `count` records from byte 0. Records (or their fields) beyond the end of the data are
-// blank; bytes behind the last record read are ignored.
-AppointmentFileContents DecodeAppointmentFile(const Bytes& data, std::size_t count);
+// Reads `count` records from byte 0; the data becomes the list's buffer. Records (or their
+// fields) beyond the end of the data are blank; bytes behind the last record read are ignored.
+AppointmentFileContents DecodeAppointmentFile(Bytes data, std::size_t count);
 
 }  // namespace brindle

@@ -2,10 +2,7 @@
 
 #include <string>
 
-#include "Program.h"
 #include "platform/FileIo.h"
-#include "startup/DataFiles.h"
-#include "startup/Settings.h"
 #include "store/AppointmentFile.h"
 
 namespace brindle {
@@ -18,45 +15,43 @@ AppointmentStoreFull::AppointmentStoreFull()
 
 namespace {
 
-std::filesystem::path AppointmentFilePath(const Program& program) {
-    return program.ProgramFolder / kAppointmentFileName;
-}
-
 // Takes the count from the settings; a negative one (a damaged VOD.amc) becomes 0.
-std::size_t StoredCount(Program& program) {
-    const std::int16_t count = program.Settings.AppointmentCount;
+std::size_t StoredCount(SettingsRecord& settings, const DataFolder& folder, Desktop& desktop) {
+    const std::int16_t count = settings.AppointmentCount;
     if (count >= 0)
         return static_cast<std::size_t>(count);
-    program.desktop.ShowMessage("The settings file \"" +
-                                (program.ProgramFolder / kSettingsFileName).string() +
-                                "\" is damaged: it gives " + std::to_string(count) +
-                                " as the number of appointments. Brindle starts with no "
-                                "appointments.");
-    program.Settings.AppointmentCount = 0;
+    desktop.ShowMessage("The settings file \"" + (folder.Path / kSettingsFileName).string() +
+                        "\" is damaged: it gives " + std::to_string(count) +
+                        " as the number of appointments. Brindle starts with no "
+                        "appointments.");
+    settings.AppointmentCount = 0;
     return 0;
 }
 
 }  // namespace
 
-void LoadAppointments(Program& program) {
-    AppointmentStore& store = program.Store;
-    const std::size_t count = StoredCount(program);
-    const auto path = AppointmentFilePath(program);
+void LoadAppointments(AppointmentStore& store, SettingsRecord& settings, DataFolder& folder,
+                      Desktop& desktop) {
+    const std::size_t count = StoredCount(settings, folder, desktop);
+    const auto path = folder.Path / kAppointmentFileName;
     Bytes data;
     store.FileUnreadable = false;
+    store.Unsaved = false;
     try {
-        data = ReadFileBytes(path);
+        data = ReadSetMember(*folder.Files, folder.Path, kAppointmentFileName);
     } catch (const FileError& e) {
         store.FileUnreadable = true;
-        program.desktop.ShowMessage(
+        desktop.ShowMessage(
             std::string("Brindle cannot read its appointment file, so it starts without your "
                         "appointments and will not save any until the file can be read.\n\n") +
             e.what());
     }
-    AppointmentFileContents contents = DecodeAppointmentFile(data, count + 1);
+    AppointmentFileContents contents = DecodeAppointmentFile(std::move(data), count + 1);
     store.Appointments = std::move(contents.Records);
+    store.SavedCount = static_cast<int>(count);
     if (!store.FileUnreadable && contents.WholeRecords < count) {
-        program.desktop.ShowMessage(
+        store.SavedCount = static_cast<int>(contents.WholeRecords);
+        desktop.ShowMessage(
             "The appointment file \"" + path.string() + "\" is shorter than it should be: it " +
             "holds " + std::to_string(contents.WholeRecords) + " of the " + std::to_string(count) +
             " appointments the settings file counts. The missing ones "
@@ -64,38 +59,65 @@ void LoadAppointments(Program& program) {
     }
 }
 
-void SaveAppointments(Program& program) {
-    AppointmentStore& store = program.Store;
+bool SaveAppointments(AppointmentStore& store, SettingsRecord& settings, DataFolder& folder,
+                      Desktop& desktop) {
     if (store.Appointments.empty())
         store.Appointments.resize(1);
     if (store.FileUnreadable) {
-        program.desktop.ShowMessage(
+        desktop.ShowMessage(
             "Brindle did not save your appointments, because it could "
             "not read the appointment file \"" +
-            AppointmentFilePath(program).string() + "\" when it started and would write over it.");
-        return;
+            (folder.Path / kAppointmentFileName).string() +
+            "\" when it started and would write over it.");
+        return false;
     }
-    Bytes bytes;
+    const auto count = static_cast<std::int16_t>(store.Appointments.size() - 1);
+    SettingsRecord counted = settings;
+    counted.AppointmentCount = count;
+    std::vector<FileContents> pair;
     try {
-        bytes = EncodeAppointmentFile(store.Appointments);
+        pair = {
+            {kSettingsFileName, WithOldTail(folder, kSettingsFileName, EncodeSettings(counted))},
+            {kAppointmentFileName,
+             WithOldTail(folder, kAppointmentFileName, store.Appointments.Encode())}};
     } catch (const RecordTooLong& e) {
-        program.desktop.ShowMessage(std::string("Brindle did not save your appointments. ") +
-                                    e.what());
-        return;
+        store.Unsaved = true;
+        desktop.ShowMessage(std::string("Brindle did not save your appointments. ") + e.what());
+        return false;
+    } catch (const FileError& e) {
+        store.Unsaved = true;
+        TellCannotSave(folder, desktop, "appointments", e.what());
+        return false;
     }
-    if (!WriteDataFile(program, kAppointmentFileName, bytes, "appointments"))
-        return;
-    // The settings count always describes the file just written.
-    program.Settings.AppointmentCount = static_cast<std::int16_t>(store.Appointments.size() - 1);
-    SaveSettings(program);
+    if (!WriteDataFiles(folder, desktop, pair, "appointments")) {
+        store.Unsaved = true;
+        return false;
+    }
+    settings.AppointmentCount = count;
+    store.SavedCount = count;
+    store.Unsaved = false;
+    return true;
 }
 
-bool FindAppointmentForDate(Program& program) {
-    AppointmentStore& store = program.Store;
+bool SaveSettingsFile(const SettingsRecord& settings, const AppointmentStore& store,
+                      DataFolder& folder, Desktop& desktop) {
+    SettingsRecord onDisk = settings;
+    onDisk.AppointmentCount = static_cast<std::int16_t>(store.SavedCount);
+    Bytes bytes;
+    try {
+        bytes = WithOldTail(folder, kSettingsFileName, EncodeSettings(onDisk));
+    } catch (const FileError& e) {
+        TellCannotSave(folder, desktop, "settings", e.what());
+        return false;
+    }
+    return WriteDataFiles(folder, desktop, {{kSettingsFileName, std::move(bytes)}}, "settings");
+}
+
+bool FindAppointmentForDate(AppointmentStore& store) {
     const std::string& date = store.WorkingAppointment.EventDate;
     for (std::size_t i = 0; i < store.Appointments.size(); ++i) {
-        if (store.Appointments[i].EventDate == date) {
-            store.FoundIndex = static_cast<std::int16_t>(i);
+        if (store.Appointments.EventDate(i) == date) {
+            store.FoundIndex = static_cast<int>(i);
             return true;
         }
     }
@@ -103,20 +125,22 @@ bool FindAppointmentForDate(Program& program) {
     return false;
 }
 
-void StoreWorkingAppointment(Program& program) {
-    AppointmentStore& store = program.Store;
+void StoreWorkingAppointment(AppointmentStore& store, SettingsRecord& settings) {
     if (store.Appointments.empty())
         store.Appointments.resize(1);
-    if (FindAppointmentForDate(program)) {
-        store.Appointments[static_cast<std::size_t>(store.FoundIndex)] = store.WorkingAppointment;
+    if (FindAppointmentForDate(store)) {
+        store.Appointments.Set(static_cast<std::size_t>(store.FoundIndex),
+                               store.WorkingAppointment);
+        store.Unsaved = true;
         return;
     }
     const std::size_t upper = store.Appointments.size() - 1;
     if (upper >= static_cast<std::size_t>(kMaxAppointmentCount))
         throw AppointmentStoreFull();
-    store.Appointments[upper] = store.WorkingAppointment;
-    store.Appointments.emplace_back();
-    program.Settings.AppointmentCount = static_cast<std::int16_t>(upper + 1);
+    store.Appointments.Set(upper, store.WorkingAppointment);
+    store.Appointments.push_back(AppointmentRecord{});
+    settings.AppointmentCount = static_cast<std::int16_t>(upper + 1);
+    store.Unsaved = true;
 }
 
 }  // namespace brindle

@@ -23,7 +23,7 @@ struct DayMarkers : test::CalendarFixture {
             r.EndTime = std::string(start) + "+1";
             a.push_back(r);
         }
-        a.emplace_back();
+        a.push_back({});
     }
     std::vector<int> MarkedDays() {
         std::vector<int> days;
@@ -50,7 +50,7 @@ TEST_F(DayMarkers, MarksEveryDayOfTheShownMonthThatHoldsARecord) {
     };
     const Row rows[] = {{3, 2025, {5, 31}}, {4, 2025, {20}}, {3, 2024, {7}}, {5, 2025, {}}};
     for (const Row& r : rows) {
-        MarkAppointmentDays(program, r.month, r.year);
+        MarkAppointmentDays(Window(), program.Store.Appointments, r.month, r.year);
         EXPECT_EQ(MarkedDays(), r.days) << r.month << "/" << r.year;
     }
 }
@@ -58,10 +58,10 @@ TEST_F(DayMarkers, MarksEveryDayOfTheShownMonthThatHoldsARecord) {
 TEST_F(DayMarkers, TheMainVideoRecordAloneMarksNothing) {
     Store({{"00/00/00", ""}});
     for (int month = 1; month <= 12; ++month) {
-        MarkAppointmentDays(program, month, 2025);
+        MarkAppointmentDays(Window(), program.Store.Appointments, month, 2025);
         EXPECT_TRUE(MarkedDays().empty());
     }
-    MarkAppointmentDays(program, 0, 0);
+    MarkAppointmentDays(Window(), program.Store.Appointments, 0, 0);
     EXPECT_TRUE(MarkedDays().empty());
 }
 
@@ -87,8 +87,9 @@ TEST_F(DayMarkers, NextAppointmentIsTheNearestAheadAndTheHigherIndexWinsATie) {
             rec.StartTime = "09:00";
             a.push_back(rec);
         }
-        a.emplace_back();
-        EXPECT_EQ(FindNextAppointment(program), r.index) << r.what;
+        a.push_back({});
+        program.Next = FindNextAppointment(a, Today());
+        EXPECT_EQ(program.Next.NextAppointmentIndex, r.index) << r.what;
         EXPECT_EQ(program.Next.NextDay, r.day) << r.what;
         EXPECT_EQ(program.Next.NextMonth, r.month) << r.what;
         EXPECT_EQ(program.Next.NextYear, r.year) << r.what;
@@ -99,7 +100,8 @@ TEST_F(DayMarkers, NextAppointmentIsTheNearestAheadAndTheHigherIndexWinsATie) {
 TEST_F(DayMarkers, NothingAheadGivesRecordZerosPieces) {
     // 901 days ahead, and the past, never qualify.
     Store({{"00/00/00", "00:00"}, {"28/08/2027", "08:00"}, {"9/03/2025", "08:00"}});
-    EXPECT_EQ(FindNextAppointment(program), 0);
+    program.Next = FindNextAppointment(program.Store.Appointments, Today());
+    EXPECT_EQ(program.Next.NextAppointmentIndex, 0);
     EXPECT_EQ(program.Next.NextDay, 0);
     EXPECT_EQ(program.Next.NextMonth, 0);
     EXPECT_EQ(program.Next.NextYear, 0);
@@ -108,7 +110,8 @@ TEST_F(DayMarkers, NothingAheadGivesRecordZerosPieces) {
 
     // With an empty record 0 the times stay empty and the pieces are the last record scanned.
     Store({{"", ""}, {"9/03/2025", "08:00"}, {"1/02/2020", "07:00"}});
-    EXPECT_EQ(FindNextAppointment(program), 0);
+    program.Next = FindNextAppointment(program.Store.Appointments, Today());
+    EXPECT_EQ(program.Next.NextAppointmentIndex, 0);
     EXPECT_EQ(program.Next.NextStartTime, "");
     EXPECT_EQ(program.Next.NextEndTime, "");
     EXPECT_EQ(program.Next.NextDay, 1);
@@ -118,12 +121,44 @@ TEST_F(DayMarkers, NothingAheadGivesRecordZerosPieces) {
 
 TEST_F(DayMarkers, RefreshPublishesTheIndexAndStartUpMarksTheLoadedStore) {
     Store({{"00/00/00", ""}, {"15/03/2025", "10:00"}});
-    RefreshNextAppointment(program);
+    RefreshNextAppointment(program.Next, program.Store.Appointments, Today());
     EXPECT_EQ(program.Next.NextAppointmentIndex, 1);
     // A damaged date that reads as no calendar date is passed over.
     Store({{"31/02/2025", "10:00"}, {"abc", "10:00"}});
-    RefreshNextAppointment(program);
+    RefreshNextAppointment(program.Next, program.Store.Appointments, Today());
     EXPECT_EQ(program.Next.NextAppointmentIndex, 0);
+}
+
+TEST(NextAppointment, EveryTwentyNinthOfFebruaryTheCalendarOffersCounts) {
+    using namespace std::chrono;
+    struct Row {
+        year_month_day today;
+        const char* date;
+        bool found;
+    };
+    const Row rows[] = {
+        {2100y / 2 / 20, "29/02/2100", true},  // not a leap year for the rest of the world
+        {2100y / 2 / 28, "29/02/2100", true}, {2099y / 12 / 1, "29/02/2100", true},
+        {1900y / 2 / 1, "29/02/1900", true},  {2200y / 1 / 10, "29/02/2200", true},
+        {2024y / 2 / 29, "29/02/2024", true},  // today itself
+        {2100y / 3 / 1, "29/02/2100", false},  // already past
+        {2101y / 2 / 1, "29/02/2101", false},  // the calendar has no such day
+        {2025y / 2 / 1, "30/02/2025", false},
+    };
+    for (const Row& r : rows) {
+        AppointmentList list{{.EventDate = "00/00/00"}, {.EventDate = r.date}, {}};
+        const NextAppointment next = FindNextAppointment(list, r.today);
+        EXPECT_EQ(next.NextAppointmentIndex, r.found ? 1 : 0) << r.date;
+    }
+    // 29/02/2100 sorts between the 28th and 1 March.
+    for (const AppointmentList& order :
+         {AppointmentList{{.EventDate = "1/03/2100"}, {.EventDate = "29/02/2100"}, {}},
+          AppointmentList{{.EventDate = "29/02/2100"}, {.EventDate = "1/03/2100"}, {}}}) {
+        const int index = FindNextAppointment(order, 2100y / 2 / 1).NextAppointmentIndex;
+        EXPECT_EQ(order.EventDate(static_cast<std::size_t>(index)), "29/02/2100");
+    }
+    AppointmentList before{{.EventDate = "29/02/2100"}, {.EventDate = "28/02/2100"}, {}};
+    EXPECT_EQ(FindNextAppointment(before, 2100y / 2 / 1).NextAppointmentIndex, 1);
 }
 
 }  // namespace

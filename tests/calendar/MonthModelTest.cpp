@@ -60,7 +60,7 @@ TEST_F(Navigation, MonthStepsCycleWithinTheYear) {
     };
     for (const Row& r : rows) {
         Show(r.month, r.year);
-        StepMonth(program, r.button);
+        StepMonth(View(), Today(), r.button);
         EXPECT_EQ(program.Month.ShownMonth, r.month_after) << r.month << " button " << r.button;
         EXPECT_EQ(program.Month.ShownYear, r.year);
         EXPECT_EQ(Window().ImgMonth.Picture, r.month_after);
@@ -75,7 +75,7 @@ TEST_F(Navigation, YearStepsStopAtTheirBounds) {
                         {1003, 2, 1002}, {2025, 4, 2025}, {2025, 2, 2024}};
     for (const Row& r : rows) {
         Show(5, r.year);
-        StepYear(program, r.button);
+        StepYear(View(), Today(), r.button);
         EXPECT_EQ(program.Month.ShownYear, r.after) << r.year << " button " << r.button;
         EXPECT_EQ(program.Month.ShownMonth, 5);
     }
@@ -83,15 +83,15 @@ TEST_F(Navigation, YearStepsStopAtTheirBounds) {
 
 TEST_F(Navigation, TheIndicatorShowsOnlyOnTheCurrentMonth) {
     CalendarForm& w = Window();
-    StepMonth(program, 1);
+    StepMonth(View(), Today(), 1);
     EXPECT_FALSE(w.ImgDayIndicator.Visible);
-    StepMonth(program, 2);
+    StepMonth(View(), Today(), 2);
     EXPECT_TRUE(w.ImgDayIndicator.Visible);
     EXPECT_EQ(w.ImgDayIndicator.Top, w.DaySelect[9].Top);
-    StepYear(program, 1);
+    StepYear(View(), Today(), 1);
     EXPECT_FALSE(w.ImgDayIndicator.Visible);
     // A middle click changes nothing but still looks at the indicator again.
-    StepYear(program, 4);
+    StepYear(View(), Today(), 4);
     EXPECT_FALSE(w.ImgDayIndicator.Visible);
     EXPECT_EQ(program.Month.ShownYear, 2026);
 }
@@ -100,7 +100,7 @@ TEST_F(Navigation, GoToTodayReturnsToTheCurrentMonth) {
     Show(3, 2030);
     Window().ImgDayIndicator.Visible = false;
     Window().ImgDayIndicator.Left = -1;
-    GoToToday(program);
+    GoToToday(View(), Today());
     EXPECT_EQ(program.Month.ShownMonth, 3);
     EXPECT_EQ(program.Month.ShownYear, 2025);
     EXPECT_EQ(Window().ImgMonth.Picture, 3);
@@ -110,14 +110,13 @@ TEST_F(Navigation, GoToTodayReturnsToTheCurrentMonth) {
 
 TEST_F(Navigation, MidnightIntoANewMonthRedrawsAndMovesTheIndicator) {
     t.clock.Set(2025, 1, 31, 23, 59, 59);
-    std::int16_t d, m, y;
-    GetToday(program, d, m, y);
+    GetToday(program.Month, Today());
     Show(5, 2027);  // looking elsewhere
-    CheckDateRollover(program);
+    CheckDateRollover(View(), program.forms, program.Next, Today());
     EXPECT_EQ(program.Month.ShownMonth, 5);  // nothing yet
 
     t.clock.Advance(std::chrono::seconds(1));
-    CheckDateRollover(program);
+    CheckDateRollover(View(), program.forms, program.Next, Today());
     EXPECT_EQ(program.Month.ShownMonth, 2);
     EXPECT_EQ(program.Month.ShownYear, 2025);
     EXPECT_EQ(program.Month.TodayDay, 1);
@@ -129,12 +128,11 @@ TEST_F(Navigation, MidnightIntoANewMonthRedrawsAndMovesTheIndicator) {
 
 TEST_F(Navigation, MidnightWithinAMonthOnlyMovesTheIndicator) {
     t.clock.Set(2025, 2, 1, 23, 59, 30);
-    std::int16_t d, m, y;
-    GetToday(program, d, m, y);
+    GetToday(program.Month, Today());
     Show(7, 2025);
     Window().ImgMonth.Picture = 7;
     t.clock.Advance(std::chrono::seconds(60));
-    CheckDateRollover(program);
+    CheckDateRollover(View(), program.forms, program.Next, Today());
     EXPECT_EQ(program.Month.TodayDay, 2);
     EXPECT_EQ(program.Month.ShownMonth, 7);
     EXPECT_EQ(Window().ImgMonth.Picture, 7);
@@ -143,16 +141,15 @@ TEST_F(Navigation, MidnightWithinAMonthOnlyMovesTheIndicator) {
 
 TEST_F(Navigation, TheRollOverWaitsWhileTheEditorIsOpen) {
     t.clock.Set(2025, 3, 31, 23, 59, 0);
-    std::int16_t d, m, y;
-    GetToday(program, d, m, y);
+    GetToday(program.Month, Today());
     Form& editor = LoadOther("VideoForm");
     program.forms.Show(editor, true);
     t.clock.Advance(std::chrono::minutes(2));
-    CheckDateRollover(program);
+    CheckDateRollover(View(), program.forms, program.Next, Today());
     EXPECT_EQ(program.Month.TodayDay, 31);
     EXPECT_EQ(program.Month.ShownMonth, 3);
     program.forms.Unload("VideoForm");
-    CheckDateRollover(program);
+    CheckDateRollover(View(), program.forms, program.Next, Today());
     EXPECT_EQ(program.Month.TodayDay, 1);
     EXPECT_EQ(program.Month.ShownMonth, 4);
 }

@@ -25,7 +25,7 @@ TEST_F(MonthRendering, MonthLengthSetsCoversAndCells) {
     for (const char* size : {"L", "M", "S"}) {
         CalendarForm& w = Open(size);
         for (const Row& r : rows) {
-            DrawMonth(program, r.month, r.year);
+            DrawMonth(Window(), r.month, r.year);
             const auto where =
                 std::string(size) + " " + std::to_string(r.month) + "/" + std::to_string(r.year);
             EXPECT_EQ(w.ImgLeftLetters.Picture, r.strip) << where;
@@ -46,9 +46,9 @@ TEST_F(MonthRendering, MonthLengthSetsCoversAndCells) {
 
 TEST_F(MonthRendering, MonthsOutsideTheYearChangeNothing) {
     CalendarForm& w = Open();
-    DrawMonth(program, 4, 2025);
+    DrawMonth(Window(), 4, 2025);
     for (int bad : {0, 13, -1}) {
-        DrawMonth(program, bad, 2023);
+        DrawMonth(Window(), bad, 2023);
         EXPECT_EQ(w.ImgMonth.Picture, 4);
         EXPECT_TRUE(w.ImgCover1.Visible);
         EXPECT_FALSE(w.DaySelect[30].Enabled);
@@ -66,7 +66,7 @@ TEST_F(MonthRendering, YearDigitsUsePictureTenForZero) {
                         {12345, {2, 3, 4, 5}}};
     CalendarForm& w = Open();
     for (const Row& r : rows) {
-        DrawYear(program, r.year);
+        DrawYear(Window(), r.year);
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(w.ImgYearPos[i].Picture, r.pictures[i]) << r.year << " digit " << i;
             EXPECT_TRUE(w.ImgYearPos[i].Visible);
@@ -76,13 +76,13 @@ TEST_F(MonthRendering, YearDigitsUsePictureTenForZero) {
 
 TEST_F(MonthRendering, DayIndicatorGoesOntoTheDaysCell) {
     CalendarForm& w = Open();
-    PlaceDayIndicator(program, 31);
+    PlaceDayIndicator(Window(), 31);
     EXPECT_EQ(w.ImgDayIndicator.Left, w.DaySelect[30].Left);
     EXPECT_EQ(w.ImgDayIndicator.Top, 88);  // top of the right column
     w.ImgDayIndicator.Visible = false;
-    PlaceDayIndicator(program, 32);
+    PlaceDayIndicator(Window(), 32);
     EXPECT_EQ(w.ImgDayIndicator.Top, 88);
-    PlaceDayIndicator(program, 10);
+    PlaceDayIndicator(Window(), 10);
     EXPECT_EQ(w.ImgDayIndicator.Top, 548);
     EXPECT_FALSE(w.ImgDayIndicator.Visible);  // visibility is not this operation's business
 }

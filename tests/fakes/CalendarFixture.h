@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "calendar/CalendarForm.h"
+#include "calendar/MonthModel.h"
 #include "fakes/TestProgram.h"
 #include "startup/Startup.h"
 
@@ -18,6 +19,8 @@ struct CalendarFixture : ::testing::Test {
         return *program.CalendarWindow;
     }
     CalendarForm& Window() { return *program.CalendarWindow; }
+    MonthView View() { return {program.Month, Window(), program.Store.Appointments}; }
+    std::chrono::year_month_day Today() { return program.Today(); }
     // Loads a plain form standing for one of the program's other windows.
     Form& LoadOther(const std::string& name) {
         return program.forms.Load(std::make_unique<Form>(name));

@@ -13,6 +13,15 @@ namespace brindle::test {
 class FakeDesktop : public Desktop {
   public:
     void ShowMessage(const std::string& text) override { Messages.push_back(text); }
+    // Answers "Try Again" while TryAgainAnswers holds trues, from the front; false when empty.
+    bool AskTryAgain(const std::string& text) override {
+        Questions.push_back(text);
+        if (TryAgainAnswers.empty())
+            return false;
+        const bool answer = TryAgainAnswers.front();
+        TryAgainAnswers.erase(TryAgainAnswers.begin());
+        return answer;
+    }
     ScreenSize Screen() const override { return ScreenSizeValue; }
     void RegisterHelpFile(const std::string& path) override { HelpFile = path; }
     void OpenHelp() override { ++HelpOpened; }
@@ -22,6 +31,8 @@ class FakeDesktop : public Desktop {
     }
 
     std::vector<std::string> Messages;
+    std::vector<std::string> Questions;
+    std::vector<bool> TryAgainAnswers;
     ScreenSize ScreenSizeValue{1280, 1024};
     std::string HelpFile;
     std::set<std::string> Files;

@@ -9,9 +9,9 @@
 #include "calendar/CalendarDesign.h"
 #include "gui/ProgramUnderTest.h"
 #include "gui/XProbe.h"
-#include "startup/Settings.h"
 #include "store/AppointmentFile.h"
 #include "store/DateText.h"
+#include "store/SettingsFile.h"
 
 namespace brindle::test {
 namespace {

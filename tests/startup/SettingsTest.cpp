@@ -6,6 +6,7 @@
 #include "calendar/CalendarForm.h"
 #include "fakes/TestProgram.h"
 #include "startup/Settings.h"
+#include "store/SettingsFile.h"
 
 namespace brindle {
 namespace {

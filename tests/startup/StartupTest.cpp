@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "calendar/CalendarForm.h"
 #include "fakes/CalendarFixture.h"
+#include "platform/Windows.h"
 #include "startup/Settings.h"
 #include "startup/Startup.h"
 
@@ -86,25 +89,25 @@ TEST_F(Startup, LargeAndMediumKeepTheirDesignedMarkers) {
 }
 
 TEST_F(Startup, CurrentSizeLetterNamesTheCurrentWindow) {
-    EXPECT_EQ(CurrentSizeLetter(program), "");
+    EXPECT_EQ(CurrentSizeLetter(program.CalendarWindow), "");
     for (const char* letter : {"L", "M", "S"}) {
         Open(letter);
-        EXPECT_EQ(CurrentSizeLetter(program), letter);
+        EXPECT_EQ(CurrentSizeLetter(program.CalendarWindow), letter);
     }
 }
 
 TEST_F(Startup, ResetRunStateClearsFlagsAndCutsTheStoreToItsSpare) {
     Open("L");
-    program.Player = {-1, -1, -1, 0};
-    program.Reminders.ReminderFired = -1;
+    program.Player = {true, true, true, 0};
+    program.Reminders.ReminderFired = true;
     program.Store.Appointments.resize(5);
-    program.Store.Appointments[0].EventDate = "1/03/2025";
+    program.Store.Appointments.Set(0, {.EventDate = "1/03/2025"});
     Window().Timer1.Enabled = false;
     ResetRunState(program);
-    EXPECT_EQ(program.Player.PlayerPlaying, 0);
-    EXPECT_EQ(program.Player.PlayerPaused, 0);
-    EXPECT_EQ(program.Player.FullScreenActive, 0);
-    EXPECT_EQ(program.Reminders.ReminderFired, 0);
+    EXPECT_FALSE(program.Player.PlayerPlaying);
+    EXPECT_FALSE(program.Player.PlayerPaused);
+    EXPECT_FALSE(program.Player.FullScreenActive);
+    EXPECT_FALSE(program.Reminders.ReminderFired);
     ASSERT_EQ(program.Store.Appointments.size(), 1u);
     EXPECT_EQ(program.Store.Appointments[0].EventDate, "1/03/2025");
     EXPECT_TRUE(Window().Timer1.Enabled);
@@ -116,17 +119,17 @@ TEST_F(Startup, WindowHelpersCloseTheRightWindows) {
     for (const auto& name : others)
         LoadOther(name);
 
-    CloseOtherWindows(program, "LargeForm");
+    CloseOtherWindows(program.forms, "LargeForm");
     EXPECT_EQ(program.forms.LoadedNames(),
               (std::vector<std::string>{"LargeForm", "frmToDo", "frmEventDisplay"}));
 
     for (const auto& name : {"VideoForm", "frmMemo"})
         LoadOther(name);
-    KeepOnlyCalendarWindow(program);
+    KeepOnlyCalendarWindow(program.forms, program.CalendarWindow);
     EXPECT_EQ(program.forms.LoadedNames(),
               (std::vector<std::string>{"LargeForm", "frmToDo", "frmEventDisplay"}));
 
-    CloseAllOtherWindows(program, "LargeForm");
+    CloseAllOtherWindows(program.forms, "LargeForm");
     EXPECT_EQ(program.forms.LoadedNames(), (std::vector<std::string>{"LargeForm"}));
 }
 
@@ -145,6 +148,24 @@ TEST_F(Startup, ChangingSizeReplacesTheWindowAndKeepsTheSideScreens) {
     EXPECT_TRUE(Window().cSysTray1.InTray);
     EXPECT_EQ(t.folder.Read("VOD.amc").at(2), 'S');
     program.forms.Collect();
+}
+
+TEST_F(Startup, SwitchingSizeWithAWindowOpenLeavesExactlyTheNewWindow) {
+    for (const auto& [from, to, name] :
+         {std::tuple{"L", "M", "MediumForm"}, std::tuple{"M", "S", "SmallForm"},
+          std::tuple{"S", "L", "LargeForm"}}) {
+        test::TestProgram p;
+        ShowCalendarWindow(p.program, from);
+        p.program.forms.Load(std::make_unique<Form>("frmMemo"));
+        ShowCalendarWindow(p.program, to);
+        EXPECT_EQ(p.program.forms.LoadedNames(), std::vector<std::string>{name}) << from << to;
+        ASSERT_NE(p.program.CalendarWindow, nullptr) << from << to;
+        EXPECT_EQ(p.program.CalendarWindow->Name, name);
+        EXPECT_EQ(p.program.forms.Find(name), p.program.CalendarWindow);
+        EXPECT_TRUE(p.program.CalendarWindow->cSysTray1.InTray);
+        EXPECT_EQ(p.folder.Read("VOD.amc").at(2), to[0]);
+        p.program.forms.Collect();
+    }
 }
 
 TEST_F(Startup, ShowingALoadedWindowAgainDoesNotReloadIt) {

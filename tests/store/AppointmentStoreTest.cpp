@@ -4,6 +4,7 @@
 #include "startup/Settings.h"
 #include "store/AppointmentFile.h"
 #include "store/AppointmentStore.h"
+#include "store/SettingsFile.h"
 #include "store/StoreFixtures.h"
 
 namespace brindle {
@@ -19,14 +20,14 @@ struct StoreTest : ::testing::Test {
 
     void Store(const std::string& date, const std::string& heading = "") {
         store.WorkingAppointment = AppointmentRecord{.EventDate = date, .Heading = heading};
-        StoreWorkingAppointment(program);
+        StoreWorkingAppointment(store, program.Settings);
     }
     // A store of `count` records with distinct dates, and its spare.
     void Fill(std::size_t count) {
-        store.Appointments.assign(count + 1, AppointmentRecord{});
-        for (std::size_t i = 0; i < count; ++i) {
-            store.Appointments[i].EventDate = "d" + std::to_string(i);
-        }
+        store.Appointments.clear();
+        for (std::size_t i = 0; i < count; ++i)
+            store.Appointments.push_back({.EventDate = "d" + std::to_string(i)});
+        store.Appointments.push_back({});
         program.Settings.AppointmentCount = static_cast<std::int16_t>(count);
     }
     std::int16_t StoredCount() {
@@ -37,7 +38,7 @@ struct StoreTest : ::testing::Test {
 };
 
 TEST_F(StoreTest, AnEmptyStoreIsOneBlankRecord) {
-    LoadAppointments(program);
+    LoadAppointments(store, program.Settings, program.Data, t.desktop);
     EXPECT_EQ(store.Appointments, std::vector<AppointmentRecord>(1));
     SaveAppointments(program);
     EXPECT_EQ(t.folder.Read(kAppointmentFileName), Bytes(38, 0));
@@ -69,7 +70,8 @@ TEST_F(StoreTest, ThreeAppointmentsAreSavedWithTheSpareAndLoadBack) {
     again.folder.Write(kAppointmentFileName, expected);
     std::string letter;
     ReadSettings(again.program, letter);
-    LoadAppointments(again.program);
+    LoadAppointments(again.program.Store, again.program.Settings, again.program.Data,
+                     again.desktop);
     EXPECT_EQ(again.program.Store.Appointments, store.Appointments);
     EXPECT_TRUE(t.desktop.Messages.empty());
     EXPECT_TRUE(again.desktop.Messages.empty());
@@ -82,10 +84,10 @@ TEST_F(StoreTest, SaveKeepsTheBytesBehindTheRecords) {
     old.insert(old.end(), tail.begin(), tail.end());
     t.folder.Write(kAppointmentFileName, old);
     program.Settings.AppointmentCount = 1;
-    LoadAppointments(program);
+    LoadAppointments(store, program.Settings, program.Data, t.desktop);
     EXPECT_EQ(store.Appointments[0].EventDate, "1/03/2024");
     EXPECT_EQ(store.Appointments[1], AppointmentRecord{});
-    store.Appointments[0].EventDate = "1/3/24";  // three bytes shorter
+    store.Appointments.Set(0, {.EventDate = "1/3/24"});  // three bytes shorter
     SaveAppointments(program);
     const Bytes now = t.folder.Read(kAppointmentFileName);
     ASSERT_EQ(now.size(), old.size());
@@ -113,7 +115,7 @@ TEST_F(StoreTest, DamagedInputIsReportedAndLoadsWhatCanBeRead) {
         test::TestProgram p;
         p.folder.Write(kAppointmentFileName, row.file);
         p.program.Settings.AppointmentCount = row.count;
-        LoadAppointments(p.program);
+        LoadAppointments(p.program.Store, p.program.Settings, p.program.Data, p.desktop);
         EXPECT_EQ(p.program.Store.Appointments.size(), row.expectedSize) << row.what;
         EXPECT_EQ(std::size_t(p.program.Settings.AppointmentCount) + 1, row.expectedSize)
             << row.what;
@@ -128,10 +130,10 @@ TEST_F(StoreTest, DamagedInputIsReportedAndLoadsWhatCanBeRead) {
 }
 
 TEST_F(StoreTest, FindsTheFirstRecordOfExactlyThatDate) {
-    store.Appointments = {{.EventDate = "1/03/2024", .Heading = "01"},
-                          {.EventDate = "2/03/2024"},
-                          {.EventDate = "1/03/2024", .Heading = "02"},
-                          {}};
+    store.Appointments = AppointmentList{{.EventDate = "1/03/2024", .Heading = "01"},
+                                         {.EventDate = "2/03/2024"},
+                                         {.EventDate = "1/03/2024", .Heading = "02"},
+                                         {}};
     program.Settings.AppointmentCount = 3;
     struct Row {
         const char* date;
@@ -145,7 +147,7 @@ TEST_F(StoreTest, FindsTheFirstRecordOfExactlyThatDate) {
     for (const Row& row : rows) {
         store.FoundIndex = 99;
         store.WorkingAppointment.EventDate = row.date;
-        EXPECT_EQ(FindAppointmentForDate(program), row.found) << row.date;
+        EXPECT_EQ(FindAppointmentForDate(store), row.found) << row.date;
         EXPECT_EQ(store.FoundIndex, row.index) << row.date;
     }
     Store("1/03/2024", "03");
@@ -161,7 +163,7 @@ TEST_F(StoreTest, TheStoreStopsAtItsUpperBound) {
     ASSERT_EQ(program.Settings.AppointmentCount, kMaxAppointmentCount);
     ASSERT_EQ(store.Appointments.size(), 32768u);
     store.WorkingAppointment = AppointmentRecord{.EventDate = "one too many"};
-    EXPECT_THROW(StoreWorkingAppointment(program), AppointmentStoreFull);
+    EXPECT_THROW(StoreWorkingAppointment(store, program.Settings), AppointmentStoreFull);
     EXPECT_EQ(store.Appointments.size(), 32768u);
     EXPECT_EQ(store.Appointments.back(), AppointmentRecord{});
     EXPECT_EQ(program.Settings.AppointmentCount, kMaxAppointmentCount);
@@ -174,7 +176,7 @@ TEST_F(StoreTest, AFolderThatCannotBeWrittenIsReportedOnceAndKeepsMemory) {
     t.folder.Write("plain", {1});
     Program blocked(t.folder.Path() / "plain" / "sub", t.clock, t.desktop);
     blocked.Store.WorkingAppointment = SampleRecord();
-    StoreWorkingAppointment(blocked);
+    StoreWorkingAppointment(blocked.Store, blocked.Settings);
     SaveAppointments(blocked);
     SaveAppointments(blocked);
     ASSERT_EQ(t.desktop.Messages.size(), 1u);
@@ -189,7 +191,7 @@ TEST_F(StoreTest, AFailedSaveLeavesBothFilesAsTheyWere) {
     t.folder.Write(kSettingsFileName, settings);
     // A folder where the appointment file should be: neither read nor replaced, even by root.
     std::filesystem::create_directory(t.folder.Path() / kAppointmentFileName);
-    LoadAppointments(program);
+    LoadAppointments(store, program.Settings, program.Data, t.desktop);
     ASSERT_EQ(t.desktop.Messages.size(), 1u);
     EXPECT_NE(t.desktop.Messages[0].find("cannot read"), std::string::npos);
     Store("1/03/2024");

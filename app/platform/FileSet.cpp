@@ -1,0 +1,174 @@
+#include "platform/FileSet.h"
+
+#include <cerrno>
+#include <system_error>
+
+#include "platform/FileIo.h"
+
+namespace brindle {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path NewPath(const fs::path& folder, const std::string& name) {
+    return folder / (name + ".new");
+}
+
+fs::path MarkerPath(const fs::path& folder) {
+    return folder / kSaveMarkerName;
+}
+
+bool Exists(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+void RenameOrFail(FileSystem& files, const fs::path& from, const fs::path& to) {
+    if (files.Rename(from.c_str(), to.c_str()) != 0)
+        FailWith("Cannot replace", to, errno);
+}
+
+void UnlinkOrFail(FileSystem& files, const fs::path& path) {
+    if (files.Unlink(path.c_str()) != 0 && errno != ENOENT)
+        FailWith("Cannot remove", path, errno);
+}
+
+// The names the marker lists, one a line.
+std::vector<std::string> MarkerNames(FileSystem& files, const fs::path& folder) {
+    const Bytes text = ReadFileBytes(files, MarkerPath(folder));
+    std::vector<std::string> names;
+    std::string line;
+    for (std::uint8_t c : text) {
+        if (c == '\n') {
+            if (!line.empty())
+                names.push_back(line);
+            line.clear();
+        } else {
+            line.push_back(static_cast<char>(c));
+        }
+    }
+    return names;
+}
+
+// A marker names only plain file names: nothing it says may reach outside the folder.
+bool IsPlainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+// Renames the ".new" files a committed marker names, then removes the marker.
+void CompleteCommitted(FileSystem& files, const fs::path& folder) {
+    for (const std::string& name : MarkerNames(files, folder)) {
+        if (!IsPlainName(name))
+            continue;
+        const fs::path pending = NewPath(folder, name);
+        if (Exists(pending))
+            RenameOrFail(files, pending, folder / name);
+    }
+    SyncFolder(files, folder);
+    UnlinkOrFail(files, MarkerPath(folder));
+    SyncFolder(files, folder);
+}
+
+// "<name>.tmp-" and six letters or digits, as earlier versions named their temporary files.
+bool IsOldTemporary(const std::string& file, const std::string& name) {
+    const std::string prefix = name + ".tmp-";
+    if (file.size() != prefix.size() + 6 || file.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (std::size_t i = prefix.size(); i < file.size(); ++i) {
+        const char c = file[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            return false;
+    }
+    return true;
+}
+
+void RemoveQuietly(FileSystem& files, const fs::path& path) {
+    files.Unlink(path.c_str());
+}
+
+}  // namespace
+
+void FinishInterruptedSave(FileSystem& files, const fs::path& folder,
+                           const std::vector<std::string>& names) {
+    if (Exists(MarkerPath(folder))) {
+        CompleteCommitted(files, folder);
+    } else {
+        bool removed = false;
+        for (const std::string& name : names) {
+            const fs::path pending = NewPath(folder, name);
+            if (Exists(pending)) {
+                UnlinkOrFail(files, pending);
+                removed = true;
+            }
+        }
+        if (removed)
+            SyncFolder(files, folder);
+    }
+    const fs::path markerTemp = NewPath(folder, kSaveMarkerName);
+    if (Exists(markerTemp))
+        UnlinkOrFail(files, markerTemp);
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec))
+            continue;
+        const std::string file = it->path().filename().string();
+        for (const std::string& name : names) {
+            if (IsOldTemporary(file, name))
+                UnlinkOrFail(files, it->path());
+        }
+    }
+}
+
+void SaveFileSet(FileSystem& files, const fs::path& folder, const std::vector<FileContents>& set) {
+    std::vector<std::string> names;
+    for (const FileContents& f : set)
+        names.push_back(f.Name);
+    FinishInterruptedSave(files, folder, names);
+
+    std::vector<fs::path> written;
+    auto undo = [&] {
+        for (const fs::path& p : written)
+            RemoveQuietly(files, p);
+    };
+    try {
+        for (const FileContents& f : set) {
+            const fs::path pending = NewPath(folder, f.Name);
+            written.push_back(pending);
+            WriteFileSynced(files, pending, f.Data);
+        }
+        if (set.size() == 1) {
+            RenameOrFail(files, written[0], folder / set[0].Name);
+            written.clear();
+        } else {
+            std::string list;
+            for (const std::string& name : names)
+                list += name + "\n";
+            const fs::path markerTemp = NewPath(folder, kSaveMarkerName);
+            written.push_back(markerTemp);
+            WriteFileSynced(files, markerTemp, Bytes(list.begin(), list.end()));
+            RenameOrFail(files, markerTemp, MarkerPath(folder));
+            written.clear();
+        }
+    } catch (const FileError&) {
+        undo();
+        throw;
+    }
+    // The save has taken effect; what follows only tidies up, and is finished later if it fails.
+    try {
+        SyncFolder(files, folder);
+        if (set.size() > 1)
+            CompleteCommitted(files, folder);
+    } catch (const FileError&) {
+    }
+}
+
+Bytes ReadSetMember(FileSystem& files, const fs::path& folder, const std::string& name) {
+    if (Exists(MarkerPath(folder))) {
+        const fs::path pending = NewPath(folder, name);
+        if (Exists(pending))
+            return ReadFileBytes(files, pending);
+    }
+    return ReadFileBytes(files, folder / name);
+}
+
+}  // namespace brindle

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/Bytes.h"
+#include "platform/FileSystem.h"
+
+namespace brindle {
+
+// One file of a set saved together, by its name in the folder.
+struct FileContents {
+    std::string Name;
+    Bytes Data;
+};
+
+// The set of files is saved as one: after a crash, a kill or a failed call at any point, the
+// folder holds the complete old set or the complete new set once FinishInterruptedSave has run.
+//
+// How: every new file is written beside its old one as "<name>.new" and flushed to the disk.
+// Then the marker "Brindle.save", naming the files, is written under a temporary name, flushed
+// and renamed into place; the folder is flushed. That rename is the moment the save takes effect.
+// Then each "<name>.new" is renamed over "<name>", the folder flushed, the marker removed and the
+// folder flushed again. FinishInterruptedSave completes a save whose marker is there (renaming
+// the ".new" files still left) and removes the ".new" files of a save whose marker never came.
+// A single file needs no marker: its ".new" is flushed and renamed over it.
+//
+// Raises FileError when the save did not take effect; the old files are then as they were and
+// no temporary file is left. Once it has taken effect the call returns normally, even when a
+// later step failed: the next save or start-up finishes it.
+void SaveFileSet(FileSystem& files, const std::filesystem::path& folder,
+                 const std::vector<FileContents>& set);
+
+// Finishes or undoes a save that was interrupted (see SaveFileSet) and removes the temporary
+// files the program itself leaves in the folder: "<name>.new", the marker's temporary file, and
+// "<name>.tmp-XXXXXX" of earlier versions, for the `names` given. Nothing else is touched.
+// Raises FileError when a committed save cannot be finished.
+void FinishInterruptedSave(FileSystem& files, const std::filesystem::path& folder,
+                           const std::vector<std::string>& names);
+
+// The current contents of the file `name` of the folder, reading "<name>.new" while a save that
+// has taken effect is still unfinished. For readers that must not write (a missing file reads as
+// no bytes).
+Bytes ReadSetMember(FileSystem& files, const std::filesystem::path& folder,
+                    const std::string& name);
+
+inline constexpr const char* kSaveMarkerName = "Brindle.save";
+
+}  // namespace brindle

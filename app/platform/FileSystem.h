@@ -1,0 +1,27 @@
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace brindle {
+
+// The file calls the data files are written with, one virtual member per system call, with the
+// system's conventions (-1 and errno on failure). The program uses the real one; tests put one in
+// between that fails or ends the process at a chosen call.
+class FileSystem {
+  public:
+    virtual ~FileSystem() = default;
+    virtual int Open(const char* path, int flags, mode_t mode) = 0;
+    virtual ssize_t Read(int fd, void* buffer, size_t size) = 0;
+    virtual ssize_t Write(int fd, const void* data, size_t size) = 0;
+    virtual int Fstat(int fd, struct stat* info) = 0;
+    virtual int Fsync(int fd) = 0;
+    virtual int Close(int fd) = 0;
+    virtual int Rename(const char* from, const char* to) = 0;
+    virtual int Unlink(const char* path) = 0;
+};
+
+// The operating system's own calls.
+FileSystem& RealFileSystem();
+
+}  // namespace brindle

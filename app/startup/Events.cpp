@@ -1,0 +1,81 @@
+#include "startup/Events.h"
+
+#include "Program.h"
+#include "calendar/CalendarCommands.h"
+#include "calendar/MonthModel.h"
+#include "platform/Windows.h"
+#include "startup/Settings.h"
+
+namespace brindle {
+
+namespace {
+
+MonthView ViewOf(Program& p) {
+    return {p.Month, *p.CalendarWindow, p.Store.Appointments};
+}
+
+// Asks until the appointments are saved or the user lets them go.
+void OfferUnsavedAppointments(Program& program) {
+    while (program.Store.Unsaved && !program.Store.FileUnreadable) {
+        const bool again = program.desktop.AskTryAgain(
+            "Some of your appointments are not saved: Brindle could not write them to the "
+            "folder \"" +
+            program.Data.Path.string() +
+            "\". Free some space or make the folder writable, then try again; if you exit now, "
+            "those changes are lost.");
+        if (!again)
+            return;
+        SaveAppointments(program);
+    }
+}
+
+}  // namespace
+
+void OnMonthSelectMouseDown(Program& program, int button) {
+    if (program.CalendarWindow)
+        StepMonth(ViewOf(program), program.Today(), button);
+}
+
+void OnYearSelectMouseDown(Program& program, int button) {
+    if (program.CalendarWindow)
+        StepYear(ViewOf(program), program.Today(), button);
+}
+
+void OnWindowMouseDown(Program& program, int button) {
+    if (program.CalendarWindow && button == 2)
+        GoToToday(ViewOf(program), program.Today());
+}
+
+void OnCalendarTick(Program& program) {
+    if (!program.CalendarWindow)
+        return;
+    CheckDateRollover(ViewOf(program), program.forms, program.Next, program.Today());
+}
+
+void ExitProgram(Program& program) {
+    if (!program.CalendarWindow)
+        return;
+    const std::string name = program.CalendarWindow->Name;
+    CloseAllOtherWindows(program.forms, name);
+    OfferUnsavedAppointments(program);
+    SaveSettings(program);
+    program.forms.Unload(name);
+}
+
+void RestoreCalendarWindow(Program& program) {
+    RestoreCalendarWindow(program.forms, program.CalendarWindow);
+}
+
+void MinimiseCalendarWindow(Program& program) {
+    MinimiseCalendarWindow(program.forms, program.CalendarWindow);
+}
+
+void BringToFront(Program& program) {
+    BringToFront(program.desktop, program.CalendarWindow);
+}
+
+void ShowHelp(Program& program) {
+    program.desktop.OpenHelp();
+}
+
+}  // namespace brindle

@@ -1,0 +1,216 @@
+#include "store/AppointmentList.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "store/AppointmentFile.h"
+
+namespace brindle {
+namespace {
+
+constexpr std::size_t kBlankRecordSize = 38;
+
+// Bytes between the texts of a record: after VideoFile two floats and three flags, after EndTime
+// three flags, after EventDate one flag, after Body the series number.
+constexpr std::size_t kGapAfter[6] = {14, 0, 6, 2, 0, 4};
+
+// The length of the whole record at p, or 0 when the `available` bytes end inside it.
+std::size_t RecordLength(const std::uint8_t* p, std::size_t available) {
+    std::size_t pos = 0;
+    for (std::size_t gap : kGapAfter) {
+        if (available - pos < 2)
+            return 0;
+        const std::size_t n = std::size_t(p[pos]) | (std::size_t(p[pos + 1]) << 8);
+        if (available - pos - 2 < n + gap)
+            return 0;
+        pos += 2 + n + gap;
+    }
+    return pos;
+}
+
+}  // namespace
+
+AppointmentList::AppointmentList(std::initializer_list<AppointmentRecord> records) {
+    for (const AppointmentRecord& r : records)
+        push_back(r);
+}
+
+AppointmentList::AppointmentList(const std::vector<AppointmentRecord>& records) {
+    rows_.reserve(records.size());
+    for (const AppointmentRecord& r : records)
+        push_back(r);
+}
+
+AppointmentList AppointmentList::FromFile(Bytes file, std::size_t count,
+                                          std::size_t& wholeRecords) {
+    AppointmentList list;
+    list.buffer_ = std::move(file);
+    list.rows_.reserve(count);
+    wholeRecords = 0;
+    const std::size_t size = list.buffer_.size();
+    std::size_t pos = 0;
+    while (list.rows_.size() < count && pos < size) {
+        const std::size_t length = RecordLength(list.buffer_.data() + pos, size - pos);
+        if (length == 0) {
+            // The file ends inside this record: what it holds is kept, the rest is blank.
+            ByteReader in(list.buffer_.data(), size, pos);
+            list.rows_.push_back(list.Append(ReadAppointment(in)));
+            break;
+        }
+        list.rows_.push_back({static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(length)});
+        pos += length;
+        ++wholeRecords;
+    }
+    list.unused_ = size - pos;  // the bytes behind the records
+    list.resize(count);
+    return list;
+}
+
+void AppointmentList::clear() {
+    rows_.clear();
+    long_.clear();
+    buffer_.clear();
+    unused_ = 0;
+    blank_ = kLong;
+}
+
+void AppointmentList::resize(std::size_t n) {
+    while (rows_.size() > n) {
+        Release(rows_.back());
+        rows_.pop_back();
+    }
+    if (rows_.size() < n) {
+        const Row blank = Blank();
+        rows_.resize(n, blank);
+    }
+}
+
+void AppointmentList::push_back(const AppointmentRecord& record) {
+    rows_.push_back(Append(record));
+}
+
+AppointmentRecord AppointmentList::Get(std::size_t i) const {
+    const Row& row = rows_.at(i);
+    if (row.Length == kLong)
+        return long_[row.Offset];
+    ByteReader in(buffer_.data() + row.Offset, row.Length);
+    return ReadAppointment(in);
+}
+
+void AppointmentList::Set(std::size_t i, const AppointmentRecord& record) {
+    Row& row = rows_.at(i);
+    const Row added = Append(record);
+    Release(row);
+    rows_[i] = added;
+    CompactIfWasteful();
+}
+
+AppointmentList::Row AppointmentList::Append(const AppointmentRecord& record) {
+    Bytes bytes;
+    ByteWriter out(bytes);
+    try {
+        WriteAppointment(out, record);
+    } catch (const std::length_error&) {
+        long_.push_back(record);
+        return {static_cast<std::uint32_t>(long_.size() - 1), kLong};
+    }
+    if (buffer_.size() + bytes.size() > 0xFFFFFFF0u)
+        throw std::length_error("appointment store buffer full");
+    if (buffer_.capacity() < buffer_.size() + bytes.size())
+        buffer_.reserve(buffer_.size() + buffer_.size() / 8 + bytes.size() + 4096);
+    const auto offset = static_cast<std::uint32_t>(buffer_.size());
+    buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+    return {offset, static_cast<std::uint32_t>(bytes.size())};
+}
+
+AppointmentList::Row AppointmentList::Blank() {
+    if (blank_ == kLong) {
+        blank_ = static_cast<std::uint32_t>(buffer_.size());
+        buffer_.insert(buffer_.end(), kBlankRecordSize, 0);
+    }
+    return {blank_, kBlankRecordSize};
+}
+
+void AppointmentList::Release(const Row& row) {
+    if (row.Length != kLong && row.Offset != blank_)
+        unused_ += row.Length;
+}
+
+void AppointmentList::CompactIfWasteful() {
+    if (unused_ < 65536 || unused_ < buffer_.size() / 2 || !long_.empty())
+        return;
+    Bytes compact = Encode();
+    std::vector<Row> rows;
+    rows.reserve(rows_.size());
+    std::uint32_t pos = 0;
+    for (const Row& row : rows_) {
+        rows.push_back({pos, row.Length});
+        pos += row.Length;
+    }
+    buffer_ = std::move(compact);
+    rows_ = std::move(rows);
+    unused_ = 0;
+    blank_ = kLong;
+}
+
+std::string_view AppointmentList::Text(std::size_t i, int field) const {
+    const Row& row = rows_.at(i);
+    if (row.Length == kLong) {
+        const AppointmentRecord& r = long_[row.Offset];
+        const std::string* texts[] = {&r.VideoFile, &r.StartTime, &r.EndTime,
+                                      &r.EventDate, &r.Heading,   &r.Body};
+        return *texts[field];
+    }
+    const std::uint8_t* p = buffer_.data() + row.Offset;
+    for (int k = 0;; ++k) {
+        const std::size_t n = std::size_t(p[0]) | (std::size_t(p[1]) << 8);
+        if (k == field)
+            return {reinterpret_cast<const char*>(p + 2), n};
+        p += 2 + n + kGapAfter[k];
+    }
+}
+
+Bytes AppointmentList::Encode() const {
+    std::size_t total = 0;
+    for (const Row& row : rows_) {
+        if (row.Length != kLong)
+            total += row.Length;
+    }
+    Bytes out;
+    out.reserve(total);
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        const Row& row = rows_[i];
+        if (row.Length == kLong) {
+            const std::string& date = long_[row.Offset].EventDate;
+            throw RecordTooLong("The appointment " + (date.empty() ? "" : "of " + date + " ") +
+                                "(record " + std::to_string(i) +
+                                ") holds a text longer than 65,535 characters, which the "
+                                "appointment file cannot store.");
+        }
+        out.insert(out.end(), buffer_.begin() + row.Offset,
+                   buffer_.begin() + row.Offset + row.Length);
+    }
+    return out;
+}
+
+bool AppointmentList::operator==(const AppointmentList& other) const {
+    if (size() != other.size())
+        return false;
+    for (std::size_t i = 0; i < size(); ++i) {
+        if (Get(i) != other.Get(i))
+            return false;
+    }
+    return true;
+}
+
+bool AppointmentList::operator==(const std::vector<AppointmentRecord>& records) const {
+    if (size() != records.size())
+        return false;
+    for (std::size_t i = 0; i < size(); ++i) {
+        if (Get(i) != records[i])
+            return false;
+    }
+    return true;
+}
+
+}  // namespace brindle

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+#include "platform/Bytes.h"
+#include "store/AppointmentRecord.h"
+
+namespace brindle {
+
+// The records of the store, kept as compact as the file keeps them: every record as its bytes in
+// the appointment file's layout, in one buffer, and per record only where its bytes start and how
+// many they are. A loaded file becomes that buffer as it is, so loading copies no text. Changing
+// a record appends its new bytes; the buffer is compacted when most of it is no longer used.
+class AppointmentList {
+  public:
+    AppointmentList() = default;
+    AppointmentList(std::initializer_list<AppointmentRecord> records);
+    AppointmentList(const std::vector<AppointmentRecord>& records);
+
+    // `count` records read from byte 0 of `file`, which becomes the list's buffer. Records (or
+    // their fields) beyond the end of the data are blank; bytes behind the last record read are
+    // ignored. `wholeRecords` tells how many of them the file held in full.
+    static AppointmentList FromFile(Bytes file, std::size_t count, std::size_t& wholeRecords);
+
+    std::size_t size() const { return rows_.size(); }
+    bool empty() const { return rows_.empty(); }
+    void clear();
+    // Cuts the list to `n` records, or adds blank records up to `n`.
+    void resize(std::size_t n);
+    void push_back(const AppointmentRecord& record);
+
+    AppointmentRecord Get(std::size_t i) const;
+    AppointmentRecord operator[](std::size_t i) const { return Get(i); }
+    AppointmentRecord back() const { return Get(size() - 1); }
+    void Set(std::size_t i, const AppointmentRecord& record);
+
+    // The stored texts of record i, without copying. Valid until the list next changes.
+    std::string_view VideoFile(std::size_t i) const { return Text(i, 0); }
+    std::string_view StartTime(std::size_t i) const { return Text(i, 1); }
+    std::string_view EndTime(std::size_t i) const { return Text(i, 2); }
+    std::string_view EventDate(std::size_t i) const { return Text(i, 3); }
+    std::string_view Heading(std::size_t i) const { return Text(i, 4); }
+    std::string_view Body(std::size_t i) const { return Text(i, 5); }
+
+    // The appointment file's bytes of all records, back to back. Raises RecordTooLong, naming the
+    // record's date, when a text is longer than the file can store.
+    Bytes Encode() const;
+
+    bool operator==(const AppointmentList& other) const;
+    bool operator==(const std::vector<AppointmentRecord>& records) const;
+
+    // Bytes held, for the measurements.
+    std::size_t BufferBytes() const { return buffer_.capacity(); }
+
+  private:
+    struct Row {
+        std::uint32_t Offset = 0;  // into buffer_, or into long_ when Length is kLong
+        std::uint32_t Length = 0;
+    };
+    static constexpr std::uint32_t kLong = 0xFFFFFFFF;
+
+    Row Append(const AppointmentRecord& record);
+    Row Blank();
+    std::string_view Text(std::size_t i, int field) const;
+    void Release(const Row& row);
+    void CompactIfWasteful();
+
+    Bytes buffer_;
+    std::vector<Row> rows_;
+    // Records holding a text too long for the file: kept whole until they are changed, so the
+    // save can say which one it is.
+    std::vector<AppointmentRecord> long_;
+    std::size_t unused_ = 0;  // bytes of buffer_ no row refers to any more
+    std::uint32_t blank_ = kLong;
+};
+
+}  // namespace brindle

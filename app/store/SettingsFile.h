@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Bytes.h"
+
+namespace brindle {
+
+// The one settings record, kept in VOD.amc in the program folder.
+struct SettingsRecord {
+    std::string SizeLetter;             // "L", "M" or "S"
+    std::int16_t AppointmentCount = 0;  // upper bound of Appointments
+    std::int32_t LastSeriesNumber = 0;  // last recurrence series handed out
+    std::int16_t AutoReturn = 0;        // 1: back to the main video after a reminder or an edit
+    std::int16_t SnoozeMinutes = 0;     // 10, 20, 30; 0 = no delayed reminder
+    bool operator==(const SettingsRecord&) const = default;
+};
+
+inline constexpr const char* kSettingsFileName = "VOD.amc";
+
+// The record's bytes: a 2-byte length and the letter(s), then the four numbers, little-endian.
+Bytes EncodeSettings(const SettingsRecord& record);
+// Reads a record from byte 0. Fields beyond the end read as empty text; numbers beyond the end
+// keep the values `record` held.
+void DecodeSettings(const Bytes& data, SettingsRecord& record);
+
+}  // namespace brindle
