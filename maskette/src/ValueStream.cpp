@@ -1,10 +1,12 @@
 #include <cmath>
 
-#include "ByteStream.h"
+#include "ValueStream.h"
 
 namespace masklib {
 
 namespace {
+
+constexpr std::uint32_t kPictureMagic = 0x0000746C;
 
 const QUuid kPictureClass(0x0BE35204, 0x8F91, 0x11CE, 0x9D, 0xE3, 0x00, 0xAA, 0x00, 0x4B, 0xB8,
                           0x51);
