@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "Limits.h"
 #include "MasketteState.h"
 
 namespace masklib {
@@ -290,21 +291,38 @@ void Maskette::WriteProperties(PropertySet& set) const {
 
 void LoadControl(Maskette& control, const PropertySet& set) {
     Surface& s = control.GetSurface();
-    const auto pixels = [&](const char* name, int current) {
+    const auto refuse = [](const QString& what) {
+        return Error(ErrorCode::BadPropertySet,
+                     QStringLiteral("Damaged property set: %1").arg(what));
+    };
+    // The size the set asks for, in pixels, checked before the control takes it.
+    const auto pixels = [&](const char* name, int current) -> std::int64_t {
         const Value* v = set.Find(QString::fromLatin1(name));
         if (!v) {
             return current;
         }
         const std::int32_t hiMetric = ToInt32(*v);
-        if (hiMetric < 0 || hiMetric > 10'000'000) {
-            throw Error(ErrorCode::InvalidPropertyValue,
-                        QStringLiteral("Property \"%1\": an extent of %2 HiMetric")
-                            .arg(QString::fromLatin1(name))
-                            .arg(hiMetric));
+        const std::int64_t px = std::llround(hiMetric * 96.0 / 2540.0);
+        if (hiMetric < 0 || px > kMaxSide) {
+            throw refuse(QStringLiteral("entry \"%1\" gives an extent of %2 HiMetric (%3 pixels); "
+                                        "a control may have %4")
+                             .arg(QString::fromLatin1(name))
+                             .arg(hiMetric)
+                             .arg(px)
+                             .arg(BoundsText()));
         }
-        return static_cast<int>(std::lround(hiMetric * 96.0 / 2540.0));
+        return px;
     };
-    control.HostResize(pixels("_extentx", s.PixelWidth()), pixels("_extenty", s.PixelHeight()));
+    const std::int64_t width = pixels("_extentx", s.PixelWidth());
+    const std::int64_t height = pixels("_extenty", s.PixelHeight());
+    if (!WithinBounds(width, height)) {
+        throw refuse(QStringLiteral("entries \"_extentx\" and \"_extenty\" give %1 x %2 pixels; "
+                                    "a control may have %3")
+                         .arg(width)
+                         .arg(height)
+                         .arg(BoundsText()));
+    }
+    control.HostResize(static_cast<int>(width), static_cast<int>(height));
     control.ReadProperties(set);
 }
 
