@@ -7,7 +7,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "masklib/PropertySet.h"
+#include "masklib/Types.h"
 
 namespace masklib {
 
@@ -51,9 +51,5 @@ class ByteSource {
     qsizetype pos_;
     qsizetype limit_;
 };
-
-// One value of the given stored type, read from / written to an entry.
-Value ReadValue(ByteSource& in, std::uint16_t type, const QString& name);
-void WriteValue(ByteSink& out, const Value& value);
 
 }  // namespace masklib

@@ -1,165 +1,328 @@
 // The control's lifecycle with its host: first placement, loading and saving its settings.
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
-#include "Canvas.h"
-#include "masklib/Maskette.h"
+#include "Limits.h"
+#include "MasketteState.h"
 
 namespace masklib {
 
 namespace {
 
-Value I16(int v) {
-    return static_cast<std::int16_t>(v);
-}
-
-Value I32(std::int64_t v) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
-}
-
-Value F32(float v) {
+// The stored form of a property's value.
+Value Stored(std::int16_t v) {
     return v;
 }
-
-Value B(bool v) {
+Value Stored(std::int32_t v) {
+    return v;
+}
+Value Stored(Colour v) {
+    return static_cast<std::int32_t>(v);
+}
+Value Stored(float v) {
+    return v;
+}
+Value Stored(bool v) {
     return Boolean{v};
 }
-
-Value Nothing() {
-    return Value(std::in_place_type<Object>);
+Value Stored(const QString& v) {
+    return v;
 }
-
-Value Obj(const Picture& p) {
+Value Stored(const Picture& p) {
     if (p.IsNothing()) {
-        return Nothing();
+        return Value(std::in_place_type<Object>);
     }
     return Value(std::in_place_type<Object>, std::in_place_type<Picture>, p);
 }
-
-Value Obj(const Font& f) {
+Value Stored(const Font& f) {
     return Object{f};
 }
 
-Colour C(const Value& v) {
+// A stored value taken as a property's type; raises Error(TypeMismatch or Overflow).
+template <class T>
+T Taken(const Value& v);
+template <>
+std::int16_t Taken(const Value& v) {
+    return ToInt16(v);
+}
+template <>
+std::int32_t Taken(const Value& v) {
+    return ToInt32(v);
+}
+template <>
+Colour Taken(const Value& v) {
     return static_cast<Colour>(ToInt32(v));
 }
-
-// Reads one entry and applies it; a failure names the entry.
-template <class Apply>
-void ReadEntry(const PropertySet& set, const char* name, const Value& fallback, Apply apply) {
-    const QString n = QString::fromLatin1(name);
-    try {
-        apply(set.Read(n, fallback));
-    } catch (const Error& e) {
-        throw Error(e.Code(), QStringLiteral("Property \"%1\": %2").arg(n, e.what()));
-    }
+template <>
+float Taken(const Value& v) {
+    return ToFloat(v);
+}
+template <>
+bool Taken(const Value& v) {
+    return ToBool(v);
+}
+template <>
+QString Taken(const Value& v) {
+    return ToString(v);
+}
+template <>
+Picture Taken(const Value& v) {
+    return ToPicture(v);
+}
+template <>
+Font Taken(const Value& v) {
+    return ToFont(v);
 }
 
 }  // namespace
 
+// One stored property: its name, its stored type (that of its default), its default, its place
+// in the stored order (the table's order) and in the reading order, how it is read from the
+// control and how a stored value is applied.
+//
+// The default is what a set without the entry stands for on reading, and what is not written.
+// The one Font-typed property defaults to the host's ambient font.
+struct Maskette::State::Property {
+    const char* name = "";
+    int readStep = 0;  // ReadProperties applies the entries in this order
+    Value writeDefault;
+    Value readDefault;
+    bool ambientFont = false;
+    std::function<Value(const State&)> get;
+    std::function<void(State&, const Value&)> read;
+    std::function<void(State&)> init;  // kept properties: store the default, no announcement
+
+    Value WriteDefault(const State& s) const {
+        return ambientFont ? Stored(s.ambientFont) : writeDefault;
+    }
+    Value ReadDefault(const State& s) const {
+        return ambientFont ? Stored(s.ambientFont) : readDefault;
+    }
+    // Where reading assumes another default than writing leaves out.
+    Property ReadAssuming(const Value& v) && {
+        readDefault = v;
+        return std::move(*this);
+    }
+
+    // A property the control keeps in `field`; `apply` stores a read value (directly, or through
+    // the setter where the setter's extra work is wanted).
+    template <class T>
+    static Property Kept(const char* name, int step, T def, T State::*field,
+                         void (*apply)(State&, T)) {
+        Property p;
+        p.name = name;
+        p.readStep = step;
+        p.writeDefault = Stored(def);
+        p.readDefault = p.writeDefault;
+        p.ambientFont = std::is_same_v<T, masklib::Font>;
+        p.get = [field](const State& s) { return Stored(s.*field); };
+        p.read = [apply](State& s, const Value& v) { apply(s, Taken<T>(v)); };
+        p.init = [field, def](State& s) { s.*field = def; };
+        return p;
+    }
+
+    // A property the surface keeps.
+    template <class T>
+    static Property Forwarded(const char* name, int step, T def, T (*get)(const State&),
+                              void (*apply)(State&, T)) {
+        Property p;
+        p.name = name;
+        p.readStep = step;
+        p.writeDefault = Stored(def);
+        p.readDefault = p.writeDefault;
+        p.ambientFont = std::is_same_v<T, masklib::Font>;
+        p.get = [get](const State& s) { return Stored(get(s)); };
+        p.read = [apply](State& s, const Value& v) { apply(s, Taken<T>(v)); };
+        return p;
+    }
+};
+
+const std::vector<Maskette::State::Property>& Maskette::State::Properties() {
+    using P = Property;
+    using S = State;
+    using I16 = std::int16_t;
+    using I32 = std::int32_t;
+    static const std::vector<Property> kTable = [] {
+        std::vector<Property> t;
+        // In the stored order. The reading order differs: Stretch comes first and Transparent
+        // right after Picture, so that the picture is shaped once in its final mode, and
+        // BorderWidth last, whose reshape then draws the border with its colour and style.
+        t.push_back(P::Kept<Colour>("MaskColor", 2, 0, &S::maskColor,
+                                    [](S& s, Colour v) { s.control.SetMaskColor(v); }));
+        // Nothing when read or left out; a new control has the empty picture (InitProperties).
+        t.push_back(
+            P::Kept<masklib::Picture>("Picture", 3, masklib::Picture(), &S::picture,
+                                      [](S& s, masklib::Picture v) { s.control.SetPicture(v); }));
+        t.push_back(
+            P::Kept<bool>("Stretch", 1, false, &S::stretch, [](S& s, bool v) { s.stretch = v; }));
+        t.push_back(P::Forwarded<bool>(
+            "Enabled", 5, true, [](const S& s) { return s.surface.Enabled(); },
+            [](S& s, bool v) { s.surface.SetEnabled(v); }));
+        t.push_back(P::Forwarded<masklib::Font>(
+            "Font", 6, masklib::Font(), [](const S& s) { return s.surface.GetFont(); },
+            [](S& s, masklib::Font v) { s.surface.SetFont(v); }));
+        t.push_back(P::Forwarded<masklib::Picture>(
+            "MouseIcon", 7, masklib::Picture(), [](const S& s) { return s.surface.MouseIcon(); },
+            [](S& s, masklib::Picture v) { s.control.SetMouseIcon(v); }));
+        t.push_back(P::Forwarded<I16>(
+            "MousePointer", 8, 0, [](const S& s) { return s.surface.MousePointer(); },
+            [](S& s, I16 v) { s.surface.SetMousePointer(v); }));
+        t.push_back(P::Kept<QString>("ToolTipText", 9, QString(), &S::toolTipText,
+                                     [](S& s, QString v) { s.toolTipText = v; }));
+        t.push_back(P::Kept<bool>("Transparent", 4, false, &S::transparent,
+                                  [](S& s, bool v) { s.control.SetTransparent(v); }));
+        t.push_back(P::Forwarded<I16>(
+            "Appearance", 10, 1, [](const S& s) { return s.surface.Appearance(); },
+            [](S& s, I16 v) { s.surface.SetAppearance(v); }));
+        t.push_back(P::Forwarded<float>(
+            "CurrentX", 11, 0, [](const S& s) { return s.surface.CurrentX(); },
+            [](S& s, float v) { s.surface.SetCurrentX(v); }));
+        t.push_back(P::Forwarded<float>(
+            "CurrentY", 12, 0, [](const S& s) { return s.surface.CurrentY(); },
+            [](S& s, float v) { s.surface.SetCurrentY(v); }));
+        t.push_back(P::Forwarded<float>(
+            "ScaleTop", 13, 0, [](const S& s) { return s.surface.ScaleTop(); },
+            [](S& s, float v) { s.surface.SetScaleTop(v); }));
+        t.push_back(P::Forwarded<float>(
+            "ScaleWidth", 14, 1815, [](const S& s) { return s.surface.ScaleWidth(); },
+            [](S& s, float v) { s.surface.SetScaleWidth(v); }));
+        t.push_back(P::Forwarded<I16>(
+            "ScaleMode", 15, kTwips, [](const S& s) { return s.surface.ScaleMode(); },
+            [](S& s, I16 v) { s.surface.SetScaleMode(v); }));
+        t.push_back(P::Forwarded<float>(
+            "ScaleHeight", 16, 1695, [](const S& s) { return s.surface.ScaleHeight(); },
+            [](S& s, float v) { s.surface.SetScaleHeight(v); }));
+        t.push_back(P::Forwarded<float>(
+            "ScaleLeft", 17, 0, [](const S& s) { return s.surface.ScaleLeft(); },
+            [](S& s, float v) { s.surface.SetScaleLeft(v); }));
+        t.push_back(P::Forwarded<Colour>(
+            "ForeColor", 18, kButtonTextColour, [](const S& s) { return s.surface.ForeColor(); },
+            [](S& s, Colour v) { s.surface.SetForeColor(v); }));
+        t.push_back(P::Forwarded<bool>(
+            "FontBold", 19, false, [](const S& s) { return s.surface.GetFont().Bold(); },
+            [](S& s, bool v) { s.surface.SetFontBold(v); }));
+        t.push_back(P::Forwarded<bool>(
+            "FontItalic", 20, false, [](const S& s) { return s.surface.GetFont().Italic; },
+            [](S& s, bool v) { s.surface.SetFontItalic(v); }));
+        // FontName and FontSize repeat the masklib::Font object's name and size as plain entries.
+        // The format writes them for every font (no font has an empty name or a size of 0, the
+        // defaults they are compared with), so a reader that does not know font objects still
+        // finds them; a set without them is read as the classic system font, MS Sans Serif at
+        // 8 points.
+        t.push_back(P::Forwarded<QString>(
+                        "FontName", 21, QString(),
+                        [](const S& s) { return s.surface.GetFont().Name; },
+                        [](S& s, QString v) { s.surface.SetFontName(v); })
+                        .ReadAssuming(QStringLiteral("MS Sans Serif")));
+        t.push_back(P::Forwarded<float>(
+                        "FontSize", 22, 0.0f, [](const S& s) { return s.surface.GetFont().Size; },
+                        [](S& s, float v) { s.surface.SetFontSize(v); })
+                        .ReadAssuming(8.0f));
+        t.push_back(P::Forwarded<bool>(
+            "FontStrikethru", 23, false, [](const S& s) { return s.surface.GetFont().Strikethru; },
+            [](S& s, bool v) { s.surface.SetFontStrikethru(v); }));
+        t.push_back(P::Forwarded<I16>(
+            "DrawMode", 24, 13, [](const S& s) { return s.surface.DrawMode(); },
+            [](S& s, I16 v) { s.surface.SetDrawMode(v); }));
+        t.push_back(P::Forwarded<I16>(
+            "DrawStyle", 25, 0, [](const S& s) { return s.surface.DrawStyle(); },
+            [](S& s, I16 v) { s.surface.SetDrawStyle(v); }));
+        t.push_back(P::Forwarded<I16>(
+            "DrawWidth", 26, 1, [](const S& s) { return s.surface.DrawWidth(); },
+            [](S& s, I16 v) { s.surface.SetDrawWidth(v); }));
+        t.push_back(P::Forwarded<Colour>(
+            "FillColor", 27, 0, [](const S& s) { return s.surface.FillColor(); },
+            [](S& s, Colour v) { s.surface.SetFillColor(v); }));
+        t.push_back(P::Forwarded<I16>(
+            "FillStyle", 28, 1, [](const S& s) { return s.surface.FillStyle(); },
+            [](S& s, I16 v) { s.surface.SetFillStyle(v); }));
+        t.push_back(P::Kept<I16>("BorderWidth", 31, 1, &S::borderWidth,
+                                 [](S& s, I16 v) { s.control.SetBorderWidth(v); }));
+        t.push_back(P::Kept<Colour>("BorderColor", 29, 255, &S::borderColor,
+                                    [](S& s, Colour v) { s.borderColor = v; }));
+        t.push_back(P::Kept<I32>("BorderStyle", 30, 0, &S::borderStyle,
+                                 [](S& s, I32 v) { s.borderStyle = v; }));
+        return t;
+    }();
+    return kTable;
+}
+
+void Maskette::State::InitKeptProperties() {
+    for (const Property& p : Properties()) {
+        if (p.init) {
+            p.init(*this);
+        }
+    }
+}
+
 void Maskette::InitProperties() {
-    maskColor_ = 0;
-    picture_ = masklib::Picture::Empty();
-    stretch_ = false;
-    surface_.SetFont(ambientFont_);
-    toolTipText_.clear();
-    borderStyle_ = 0;
-    transparent_ = false;
-    borderWidth_ = 1;
-    borderColor_ = 255;
+    d_->InitKeptProperties();
+    d_->picture = masklib::Picture::Empty();
+    d_->surface.SetFont(d_->ambientFont);
 }
 
 void Maskette::ReadProperties(const PropertySet& set) {
-    Surface& s = surface_;
-    ReadEntry(set, "Stretch", B(false), [&](const Value& v) { stretch_ = ToBool(v); });
-    ReadEntry(set, "MaskColor", I32(0), [&](const Value& v) { SetMaskColor(C(v)); });
-    ReadEntry(set, "Picture", Nothing(), [&](const Value& v) { SetPicture(ToPicture(v)); });
-    ReadEntry(set, "Transparent", B(false), [&](const Value& v) { SetTransparent(ToBool(v)); });
-    ReadEntry(set, "Enabled", B(true), [&](const Value& v) { s.SetEnabled(ToBool(v)); });
-    ReadEntry(set, "Font", Obj(ambientFont_), [&](const Value& v) { s.SetFont(ToFont(v)); });
-    ReadEntry(set, "MouseIcon", Nothing(), [&](const Value& v) { SetMouseIcon(ToPicture(v)); });
-    ReadEntry(set, "MousePointer", I16(0), [&](const Value& v) { s.SetMousePointer(ToInt16(v)); });
-    ReadEntry(set, "ToolTipText", QString(), [&](const Value& v) { toolTipText_ = ToString(v); });
-    ReadEntry(set, "Appearance", I16(1), [&](const Value& v) { s.SetAppearance(ToInt16(v)); });
-    ReadEntry(set, "CurrentX", F32(0), [&](const Value& v) { s.SetCurrentX(ToFloat(v)); });
-    ReadEntry(set, "CurrentY", F32(0), [&](const Value& v) { s.SetCurrentY(ToFloat(v)); });
-    ReadEntry(set, "ScaleTop", F32(0), [&](const Value& v) { s.SetScaleTop(ToFloat(v)); });
-    ReadEntry(set, "ScaleWidth", F32(1815), [&](const Value& v) { s.SetScaleWidth(ToFloat(v)); });
-    ReadEntry(set, "ScaleMode", I16(1), [&](const Value& v) { s.SetScaleMode(ToInt16(v)); });
-    ReadEntry(set, "ScaleHeight", F32(1695), [&](const Value& v) { s.SetScaleHeight(ToFloat(v)); });
-    ReadEntry(set, "ScaleLeft", F32(0), [&](const Value& v) { s.SetScaleLeft(ToFloat(v)); });
-    ReadEntry(set, "ForeColor", I32(kButtonTextColour),
-              [&](const Value& v) { s.SetForeColor(C(v)); });
-    ReadEntry(set, "FontBold", B(false), [&](const Value& v) { s.SetFontBold(ToBool(v)); });
-    ReadEntry(set, "FontItalic", B(false), [&](const Value& v) { s.SetFontItalic(ToBool(v)); });
-    ReadEntry(set, "FontName", QStringLiteral("MS Sans Serif"),
-              [&](const Value& v) { s.SetFontName(ToString(v)); });
-    ReadEntry(set, "FontSize", F32(8), [&](const Value& v) { s.SetFontSize(ToFloat(v)); });
-    ReadEntry(set, "FontStrikethru", B(false),
-              [&](const Value& v) { s.SetFontStrikethru(ToBool(v)); });
-    ReadEntry(set, "DrawMode", I16(13), [&](const Value& v) { s.SetDrawMode(ToInt16(v)); });
-    ReadEntry(set, "DrawStyle", I16(0), [&](const Value& v) { s.SetDrawStyle(ToInt16(v)); });
-    ReadEntry(set, "DrawWidth", I16(1), [&](const Value& v) { s.SetDrawWidth(ToInt16(v)); });
-    ReadEntry(set, "FillColor", I32(0), [&](const Value& v) { s.SetFillColor(C(v)); });
-    ReadEntry(set, "FillStyle", I16(1), [&](const Value& v) { s.SetFillStyle(ToInt16(v)); });
-    ReadEntry(set, "BorderColor", I32(255), [&](const Value& v) { borderColor_ = C(v); });
-    ReadEntry(set, "BorderStyle", I32(0), [&](const Value& v) { borderStyle_ = ToInt32(v); });
-    ReadEntry(set, "BorderWidth", I16(1), [&](const Value& v) { SetBorderWidth(ToInt16(v)); });
+    static const std::vector<const State::Property*> kReadOrder = [] {
+        std::vector<const State::Property*> order;
+        for (const State::Property& p : State::Properties()) {
+            order.push_back(&p);
+        }
+        std::sort(order.begin(), order.end(),
+                  [](const auto* a, const auto* b) { return a->readStep < b->readStep; });
+        return order;
+    }();
+    for (const State::Property* p : kReadOrder) {
+        const QString name = QString::fromLatin1(p->name);
+        try {
+            p->read(*d_, set.Read(name, p->ReadDefault(*d_)));
+        } catch (const Error& e) {
+            throw Error(e.Code(), QStringLiteral("Property \"%1\": %2").arg(name, e.what()));
+        }
+    }
 }
 
 void Maskette::WriteProperties(PropertySet& set) const {
-    const Surface& s = surface_;
-    const masklib::Font& f = s.GetFont();
-    set.Write("MaskColor", I32(maskColor_), I32(0));
-    set.Write("Picture", Obj(picture_), Nothing());
-    set.Write("Stretch", B(stretch_), B(false));
-    set.Write("Enabled", B(s.Enabled()), B(true));
-    set.Write("Font", Obj(f), Obj(ambientFont_));
-    set.Write("MouseIcon", Obj(s.MouseIcon()), Nothing());
-    set.Write("MousePointer", I16(s.MousePointer()), I16(0));
-    set.Write("ToolTipText", toolTipText_, QString());
-    set.Write("Transparent", B(transparent_), B(false));
-    set.Write("Appearance", I16(s.Appearance()), I16(1));
-    set.Write("CurrentX", F32(s.CurrentX()), F32(0));
-    set.Write("CurrentY", F32(s.CurrentY()), F32(0));
-    set.Write("ScaleTop", F32(s.ScaleTop()), F32(0));
-    set.Write("ScaleWidth", F32(s.ScaleWidth()), F32(1815));
-    set.Write("ScaleMode", I16(s.ScaleMode()), I16(1));
-    set.Write("ScaleHeight", F32(s.ScaleHeight()), F32(1695));
-    set.Write("ScaleLeft", F32(s.ScaleLeft()), F32(0));
-    set.Write("ForeColor", I32(s.ForeColor()), I32(kButtonTextColour));
-    set.Write("FontBold", B(f.Bold()), B(false));
-    set.Write("FontItalic", B(f.Italic), B(false));
-    set.Write("FontName", f.Name, QString());
-    set.Write("FontSize", F32(f.Size), F32(0));
-    set.Write("FontStrikethru", B(f.Strikethru), B(false));
-    set.Write("DrawMode", I16(s.DrawMode()), I16(13));
-    set.Write("DrawStyle", I16(s.DrawStyle()), I16(0));
-    set.Write("DrawWidth", I16(s.DrawWidth()), I16(1));
-    set.Write("FillColor", I32(s.FillColor()), I32(0));
-    set.Write("FillStyle", I16(s.FillStyle()), I16(1));
-    set.Write("BorderWidth", I16(borderWidth_), I16(1));
-    set.Write("BorderColor", I32(borderColor_), I32(255));
-    set.Write("BorderStyle", I32(borderStyle_), I32(0));
+    for (const State::Property& p : State::Properties()) {
+        set.Write(QString::fromLatin1(p.name), p.get(*d_), p.WriteDefault(*d_));
+    }
 }
 
 void LoadControl(Maskette& control, const PropertySet& set) {
     Surface& s = control.GetSurface();
-    const auto pixels = [&](const char* name, int current) {
+    const auto refuse = [](const QString& what) {
+        return Error(ErrorCode::BadPropertySet,
+                     QStringLiteral("Damaged property set: %1").arg(what));
+    };
+    // The size the set asks for, in pixels, checked before the control takes it.
+    const auto pixels = [&](const char* name, int current) -> std::int64_t {
         const Value* v = set.Find(QString::fromLatin1(name));
         if (!v) {
             return current;
         }
         const std::int32_t hiMetric = ToInt32(*v);
-        if (hiMetric < 0 || hiMetric > 10'000'000) {
-            throw Error(ErrorCode::InvalidPropertyValue,
-                        QStringLiteral("Property \"%1\": an extent of %2 HiMetric")
-                            .arg(QString::fromLatin1(name))
-                            .arg(hiMetric));
+        const std::int64_t px = std::llround(hiMetric * 96.0 / 2540.0);
+        if (hiMetric < 0 || px > kMaxSide) {
+            throw refuse(QStringLiteral("entry \"%1\" gives an extent of %2 HiMetric (%3 pixels); "
+                                        "a control may have %4")
+                             .arg(QString::fromLatin1(name))
+                             .arg(hiMetric)
+                             .arg(px)
+                             .arg(BoundsText()));
         }
-        return static_cast<int>(std::lround(hiMetric * 96.0 / 2540.0));
+        return px;
     };
-    control.HostResize(pixels("_extentx", s.PixelWidth()), pixels("_extenty", s.PixelHeight()));
+    const std::int64_t width = pixels("_extentx", s.PixelWidth());
+    const std::int64_t height = pixels("_extenty", s.PixelHeight());
+    if (!WithinBounds(width, height)) {
+        throw refuse(QStringLiteral("entries \"_extentx\" and \"_extenty\" give %1 x %2 pixels; "
+                                    "a control may have %3")
+                         .arg(width)
+                         .arg(height)
+                         .arg(BoundsText()));
+    }
+    control.HostResize(static_cast<int>(width), static_cast<int>(height));
     control.ReadProperties(set);
 }
 

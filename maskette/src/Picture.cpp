@@ -2,7 +2,9 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <cmath>
+#include <cstdlib>
 
+#include "Limits.h"
 #include "masklib/Types.h"
 
 namespace masklib {
@@ -55,6 +57,51 @@ Error BadPicture(const QString& why) {
     return Error(ErrorCode::InvalidPicture, QStringLiteral("Invalid picture: %1").arg(why));
 }
 
+std::int32_t Long(const QByteArray& b, int at) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(Word(b, at)) |
+                                     (static_cast<std::uint32_t>(Word(b, at + 2)) << 16));
+}
+
+void CheckSize(std::int64_t width, std::int64_t height) {
+    if (!WithinBounds(width, height)) {
+        throw BadPicture(QStringLiteral("the picture is %1 x %2 pixels; a picture may have %3")
+                             .arg(width)
+                             .arg(height)
+                             .arg(BoundsText()));
+    }
+}
+
+// The size a picture file declares, checked before it is decoded: decoding allocates the
+// whole picture first. An uncompressed bitmap must also hold the pixels it declares.
+void CheckDeclared(const QByteArray& file, const char* format) {
+    if (qstrcmp(format, "BMP") == 0 && file.size() >= 34 && Long(file, 14) >= 40) {
+        const std::int64_t width = Long(file, 18);
+        const std::int64_t height = std::abs(static_cast<std::int64_t>(Long(file, 22)));
+        CheckSize(width, height);
+        const std::uint16_t bits = Word(file, 28);
+        const std::int32_t compression = Long(file, 30);
+        if (compression == 0 || compression == 3) {  // plain or bit-field pixels
+            const std::int64_t rowBytes = (width * bits + 31) / 32 * 4;
+            const std::int64_t needed =
+                static_cast<std::uint32_t>(Long(file, 10)) + rowBytes * height;
+            if (file.size() < needed) {
+                throw BadPicture(QStringLiteral("the bitmap of %1 x %2 pixels is %3 bytes short")
+                                     .arg(width)
+                                     .arg(height)
+                                     .arg(needed - file.size()));
+            }
+        }
+    }
+    QBuffer buffer;
+    buffer.setData(file);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    const QSize declared = reader.size();
+    if (declared.isValid()) {
+        CheckSize(declared.width(), declared.height());
+    }
+}
+
 }  // namespace
 
 Picture Picture::Empty() {
@@ -100,6 +147,7 @@ Picture Picture::FromFile(const QByteArray& file) {
     d->fileMade = true;
     if (file.startsWith("BM")) {
         d->kind = Kind::Bitmap;
+        CheckDeclared(file, "BMP");
         d->image = Decode(file, "BMP");
     } else if (file.size() >= 6 + kEntryBytes && Word(file, 0) == 0 &&
                (Word(file, 2) == 1 || Word(file, 2) == 2) && Word(file, 4) >= 1) {
@@ -116,6 +164,7 @@ Picture Picture::FromFile(const QByteArray& file) {
         } else {
             d->kind = Kind::Icon;
         }
+        CheckDeclared(icon, "ICO");
         d->image = Decode(icon, "ICO");
     } else {
         throw BadPicture(QStringLiteral("not a bitmap, icon or cursor file"));
@@ -123,6 +172,7 @@ Picture Picture::FromFile(const QByteArray& file) {
     if (d->image.isNull()) {
         throw BadPicture(QStringLiteral("the picture file is damaged"));
     }
+    CheckSize(d->image.width(), d->image.height());
     return Picture(d);
 }
 

@@ -1,9 +1,14 @@
 #include "masklib/PropertySet.h"
 
-#include "ByteStream.h"
+#include "ValueStream.h"
 
 namespace masklib {
 
+namespace {
+
+constexpr std::uint32_t kSetMagic = 0x0000B293;
+
+// FNV-1a (32-bit) over the bytes of the lower-case UTF-16LE name.
 std::uint32_t NameHash(const QString& name) {
     std::uint32_t h = 2166136261u;
     for (const QChar c : name.toLower()) {
@@ -16,6 +21,8 @@ std::uint32_t NameHash(const QString& name) {
     }
     return h;
 }
+
+}  // namespace
 
 const Value* PropertySet::Find(const QString& name) const {
     for (const Entry& e : entries_) {

@@ -1,6 +1,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "LiveControls.h"
 #include "WidgetSurface.h"
 #include "masklib/Maskette.h"
 #include "masklib/Registration.h"
@@ -28,8 +29,6 @@ const MasklibClassFactory kFactory = {
 
 }  // namespace
 
-namespace detail {
-
 void ControlMade() {
     ++liveControls;
 }
@@ -37,8 +36,6 @@ void ControlMade() {
 void ControlGone() {
     --liveControls;
 }
-
-}  // namespace detail
 
 Maskette* CreateControl(const QString& progId, QWidget* parent) {
     if (progId.compare(QString::fromLatin1(kProgId), Qt::CaseInsensitive) != 0) {

@@ -1,7 +1,6 @@
 // Reshape: natural size or stretched, with or without a border, one colour see-through.
 
-#include "Canvas.h"
-#include "masklib/Maskette.h"
+#include "MasketteState.h"
 
 namespace masklib {
 
@@ -22,31 +21,31 @@ class BusyGuard {
 }  // namespace
 
 void Maskette::Reshape() {
-    if (reshapeBusy_) {
+    if (d_->reshapeBusy) {
         return;
     }
-    BusyGuard busy(reshapeBusy_);
-    if (picture_.IsNothing() || picture_.Handle() == 0) {
+    BusyGuard busy(d_->reshapeBusy);
+    if (d_->picture.IsNothing() || d_->picture.Handle() == 0) {
         return;
     }
-    Surface& s = surface_;
-    Canvas& canvas = *tmpPic_;
+    Surface& s = d_->surface;
+    Canvas& canvas = d_->tmpPic;
 
     // Natural size: the picture's HiMetric size in twips. The size change raises Resize, which
     // finds the control busy.
-    if (!stretch_) {
-        s.SetWidth(ScaleX(static_cast<float>(picture_.WidthHiMetric()), kHiMetric, kTwips));
-        s.SetHeight(ScaleY(static_cast<float>(picture_.HeightHiMetric()), kHiMetric, kTwips));
+    if (!d_->stretch) {
+        s.SetWidth(ScaleX(static_cast<float>(d_->picture.WidthHiMetric()), kHiMetric, kTwips));
+        s.SetHeight(ScaleY(static_cast<float>(d_->picture.HeightHiMetric()), kHiMetric, kTwips));
     }
 
-    const bool framed = borderStyle_ != 0;
-    if (stretch_ || framed) {
+    const bool framed = d_->borderStyle != 0;
+    if (d_->stretch || framed) {
         canvas.SetWidth(s.Width());
         canvas.SetHeight(s.Height());
-        canvas.PaintPicture(picture_, 0, 0, canvas.Width(), canvas.Height());
+        canvas.PaintPicture(d_->picture, 0, 0, canvas.Width(), canvas.Height());
     }
 
-    if (stretch_) {
+    if (d_->stretch) {
         const std::int16_t mode = s.ScaleMode();
         s.SetScaleMode(kTwips);
         s.SetMaskPicture(masklib::Picture());
@@ -55,16 +54,16 @@ void Maskette::Reshape() {
         s.SetScaleMode(mode);
     }
 
-    if (borderStyle_ != 0) {
-        canvas.Line(0, 0, 0, canvas.Height(), borderColor_);
-        canvas.Line(0, 0, canvas.Width(), 0, borderColor_);
+    if (d_->borderStyle != 0) {
+        canvas.Line(0, 0, 0, canvas.Height(), d_->borderColor);
+        canvas.Line(0, 0, canvas.Width(), 0, d_->borderColor);
         canvas.Line(canvas.Width() - 15, canvas.Height() - 15, 0, canvas.Height() - 15,
-                    borderColor_);
+                    d_->borderColor);
         canvas.Line(canvas.Width() - 15, canvas.Height() - 15, canvas.Width() - 15, 0,
-                    borderColor_);
+                    d_->borderColor);
     }
 
-    if (stretch_ || borderStyle_ != 0) {
+    if (d_->stretch || d_->borderStyle != 0) {
         s.SetMaskPicture(canvas.Image());
         s.SetPicture(canvas.Image());
         canvas.ClearPicture();

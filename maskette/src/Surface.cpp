@@ -1,7 +1,8 @@
-#include "masklib/Surface.h"
+#include "SurfaceState.h"
 
 #include <QPainter>
 #include <cmath>
+#include <iterator>
 
 namespace masklib {
 
@@ -23,94 +24,227 @@ int TwipsToPixels(float twips) {
 
 }  // namespace
 
-Surface::Surface() {
-    ResizeLayer();
+const char* NameOf(SurfaceProperty property) {
+    static constexpr const char* kNames[] = {
+        "Picture",  "MaskPicture", "MaskColor",      "BackStyle",    "Width",      "Height",
+        "Size",     "ScaleMode",   "ScaleLeft",      "ScaleTop",     "ScaleWidth", "ScaleHeight",
+        "CurrentX", "CurrentY",    "Enabled",        "Font",         "FontName",   "FontSize",
+        "FontBold", "FontItalic",  "FontStrikethru", "ForeColor",    "FillColor",  "FillStyle",
+        "DrawMode", "DrawStyle",   "DrawWidth",      "MousePointer", "MouseIcon",  "Appearance",
+    };
+    static_assert(std::size(kNames) == static_cast<std::size_t>(SurfaceProperty::Appearance) + 1);
+    return kNames[static_cast<std::size_t>(property)];
+}
+
+Surface::Surface() : d_(std::make_unique<State>()) {
+    d_->ResizeLayer();
 }
 
 Surface::~Surface() = default;
 
-void Surface::Set(const char* property) {
+void Surface::Set(SurfaceProperty property) {
     Changed(property);
 }
 
+void Surface::SetEvents(SurfaceEvents* events) {
+    d_->events_ = events;
+}
+
+SurfaceEvents* Surface::Events() const {
+    return d_->events_;
+}
+
+// Plain accessors.
+const Picture& Surface::GetPicture() const {
+    return d_->picture_;
+}
+const Picture& Surface::GetMaskPicture() const {
+    return d_->maskPicture_;
+}
+Colour Surface::MaskColor() const {
+    return d_->maskColor_;
+}
+std::int16_t Surface::BackStyle() const {
+    return d_->backStyle_;
+}
+float Surface::Width() const {
+    return d_->WidthTwips();
+}
+float Surface::Height() const {
+    return d_->HeightTwips();
+}
+int Surface::PixelWidth() const {
+    return d_->widthPx_;
+}
+int Surface::PixelHeight() const {
+    return d_->heightPx_;
+}
+std::int16_t Surface::ScaleMode() const {
+    return d_->scaleMode_;
+}
+float Surface::ScaleLeft() const {
+    return d_->scaleLeft_;
+}
+float Surface::ScaleTop() const {
+    return d_->scaleTop_;
+}
+float Surface::ScaleWidth() const {
+    return d_->scaleWidth_;
+}
+float Surface::ScaleHeight() const {
+    return d_->scaleHeight_;
+}
+float Surface::CurrentX() const {
+    return d_->currentX_;
+}
+float Surface::CurrentY() const {
+    return d_->currentY_;
+}
+bool Surface::Enabled() const {
+    return d_->enabled_;
+}
+const masklib::Font& Surface::GetFont() const {
+    return d_->font_;
+}
+Colour Surface::ForeColor() const {
+    return d_->foreColor_;
+}
+Colour Surface::FillColor() const {
+    return d_->fillColor_;
+}
+std::int16_t Surface::FillStyle() const {
+    return d_->fillStyle_;
+}
+std::int16_t Surface::DrawMode() const {
+    return d_->drawMode_;
+}
+std::int16_t Surface::DrawStyle() const {
+    return d_->drawStyle_;
+}
+std::int16_t Surface::DrawWidth() const {
+    return d_->drawWidth_;
+}
+std::int16_t Surface::MousePointer() const {
+    return d_->mousePointer_;
+}
+const Picture& Surface::MouseIcon() const {
+    return d_->mouseIcon_;
+}
+std::int16_t Surface::Appearance() const {
+    return d_->appearance_;
+}
+
 void Surface::SetPicture(const Picture& p) {
-    picture_ = p;
-    Set("Picture");
+    d_->picture_ = p;
+    Set(SurfaceProperty::Picture);
 }
 
 void Surface::SetMaskPicture(const Picture& p) {
-    maskPicture_ = p;
-    Set("MaskPicture");
+    d_->maskPicture_ = p;
+    Set(SurfaceProperty::MaskPicture);
 }
 
 void Surface::SetMaskColor(Colour c) {
-    maskColor_ = c;
-    Set("MaskColor");
+    d_->maskColor_ = c;
+    Set(SurfaceProperty::MaskColor);
 }
 
 void Surface::SetBackStyle(std::int16_t mode) {
     if (mode != 0 && mode != 1) {
         throw InvalidValue("BackStyle", mode);
     }
-    backStyle_ = mode;
-    Set("BackStyle");
+    d_->backStyle_ = mode;
+    Set(SurfaceProperty::BackStyle);
 }
 
 bool Surface::IsSeeThrough(int x, int y) const {
-    if (backStyle_ != 0) {
+    if (d_->backStyle_ != 0) {
         return false;
     }
-    const QImage& mask = maskPicture_.Image();
+    const QImage& mask = d_->maskPicture_.Image();
     if (!mask.valid(x, y)) {
         return true;
     }
     const QRgb pixel = mask.pixel(x, y);
-    return qAlpha(pixel) == 0 || (pixel & 0xFFFFFF) == (ToRgb(maskColor_) & 0xFFFFFF);
+    return qAlpha(pixel) == 0 || (pixel & 0xFFFFFF) == (ToRgb(d_->maskColor_) & 0xFFFFFF);
+}
+
+QImage Surface::ShapeBits() const {
+    const int w = d_->widthPx_;
+    const int h = d_->heightPx_;
+    QImage bits(std::max(w, 1), std::max(h, 1), QImage::Format_MonoLSB);
+    if (bits.isNull()) {
+        return bits;
+    }
+    bits.setColor(0, qRgb(255, 255, 255));
+    bits.setColor(1, qRgb(0, 0, 0));
+    bits.fill(d_->backStyle_ != 0 && w > 0 && h > 0 ? 1 : 0);
+    if (d_->backStyle_ != 0 || d_->maskPicture_.Image().isNull()) {
+        return bits;  // opaque, or nothing to show: no pixel of a missing mask is shown
+    }
+    const QImage& source = d_->maskPicture_.Image();
+    const bool direct =
+        source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32;
+    const QImage mask = direct ? source : source.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = ToRgb(d_->maskColor_) & 0xFFFFFF;
+    const int columns = std::min(w, mask.width());
+    const int rows = std::min(h, mask.height());
+    for (int y = 0; y < rows; ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+        uchar* out = bits.scanLine(y);
+        for (int x = 0; x < columns; ++x) {
+            const QRgb pixel = in[x];
+            if (qAlpha(pixel) != 0 && (pixel & 0xFFFFFF) != key) {
+                out[x >> 3] = static_cast<uchar>(out[x >> 3] | (1u << (x & 7)));
+            }
+        }
+    }
+    return bits;
 }
 
 void Surface::SetWidth(float twips) {
     const int px = TwipsToPixels(twips);
-    if (px == widthPx_) {
+    if (px == d_->widthPx_) {
         return;
     }
-    widthPx_ = px;
-    Rescale();
-    ResizeLayer();
-    Set("Width");
-    if (events_) {
-        events_->Resize();
+    d_->widthPx_ = px;
+    d_->Rescale();
+    d_->ResizeLayer();
+    Set(SurfaceProperty::Width);
+    if (d_->events_) {
+        d_->events_->Resize();
     }
 }
 
 void Surface::SetHeight(float twips) {
     const int px = TwipsToPixels(twips);
-    if (px == heightPx_) {
+    if (px == d_->heightPx_) {
         return;
     }
-    heightPx_ = px;
-    Rescale();
-    ResizeLayer();
-    Set("Height");
-    if (events_) {
-        events_->Resize();
+    d_->heightPx_ = px;
+    d_->Rescale();
+    d_->ResizeLayer();
+    Set(SurfaceProperty::Height);
+    if (d_->events_) {
+        d_->events_->Resize();
     }
 }
 
 void Surface::HostResize(int widthPx, int heightPx) {
-    if (widthPx == widthPx_ && heightPx == heightPx_) {
+    if (widthPx == d_->widthPx_ && heightPx == d_->heightPx_) {
         return;
     }
-    widthPx_ = std::max(0, widthPx);
-    heightPx_ = std::max(0, heightPx);
-    Rescale();
-    ResizeLayer();
-    Set("Size");
-    if (events_) {
-        events_->Resize();
+    d_->widthPx_ = std::max(0, widthPx);
+    d_->heightPx_ = std::max(0, heightPx);
+    d_->Rescale();
+    d_->ResizeLayer();
+    Set(SurfaceProperty::Size);
+    if (d_->events_) {
+        d_->events_->Resize();
     }
 }
 
-void Surface::ResizeLayer() {
+void Surface::State::ResizeLayer() {
     if (layer_.width() == widthPx_ && layer_.height() == heightPx_) {
         return;
     }
@@ -123,11 +257,11 @@ void Surface::ResizeLayer() {
     layer_ = next;
 }
 
-double Surface::TwipsPerUnit(std::int16_t unit, bool horizontal) const {
+double Surface::State::TwipsPerUnit(std::int16_t unit, bool horizontal) const {
     switch (unit) {
         case kUser: {
             const double extent = horizontal ? scaleWidth_ : scaleHeight_;
-            const double twips = horizontal ? Width() : Height();
+            const double twips = horizontal ? WidthTwips() : HeightTwips();
             return extent == 0 ? 0 : twips / extent;
         }
         case kTwips:
@@ -153,198 +287,198 @@ double Surface::TwipsPerUnit(std::int16_t unit, bool horizontal) const {
     }
 }
 
-void Surface::Rescale() {
+void Surface::State::Rescale() {
     if (scaleMode_ == kUser) {
         return;
     }
-    scaleWidth_ = static_cast<float>(Width() / TwipsPerUnit(scaleMode_, true));
-    scaleHeight_ = static_cast<float>(Height() / TwipsPerUnit(scaleMode_, false));
+    scaleWidth_ = static_cast<float>(WidthTwips() / TwipsPerUnit(scaleMode_, true));
+    scaleHeight_ = static_cast<float>(HeightTwips() / TwipsPerUnit(scaleMode_, false));
 }
 
 void Surface::SetScaleMode(std::int16_t mode) {
     if (mode < kUser || mode > kHiMetric) {
         throw InvalidValue("ScaleMode", mode);
     }
-    scaleMode_ = mode;
+    d_->scaleMode_ = mode;
     if (mode != kUser) {
-        scaleLeft_ = 0;
-        scaleTop_ = 0;
-        Rescale();
+        d_->scaleLeft_ = 0;
+        d_->scaleTop_ = 0;
+        d_->Rescale();
     }
-    Set("ScaleMode");
+    Set(SurfaceProperty::ScaleMode);
 }
 
 void Surface::SetScaleLeft(float v) {
-    scaleLeft_ = v;
-    scaleMode_ = kUser;
-    Set("ScaleLeft");
+    d_->scaleLeft_ = v;
+    d_->scaleMode_ = kUser;
+    Set(SurfaceProperty::ScaleLeft);
 }
 
 void Surface::SetScaleTop(float v) {
-    scaleTop_ = v;
-    scaleMode_ = kUser;
-    Set("ScaleTop");
+    d_->scaleTop_ = v;
+    d_->scaleMode_ = kUser;
+    Set(SurfaceProperty::ScaleTop);
 }
 
 void Surface::SetScaleWidth(float v) {
     if (v == 0) {
         throw InvalidValue("ScaleWidth", 0);
     }
-    scaleWidth_ = v;
-    scaleMode_ = kUser;
-    Set("ScaleWidth");
+    d_->scaleWidth_ = v;
+    d_->scaleMode_ = kUser;
+    Set(SurfaceProperty::ScaleWidth);
 }
 
 void Surface::SetScaleHeight(float v) {
     if (v == 0) {
         throw InvalidValue("ScaleHeight", 0);
     }
-    scaleHeight_ = v;
-    scaleMode_ = kUser;
-    Set("ScaleHeight");
+    d_->scaleHeight_ = v;
+    d_->scaleMode_ = kUser;
+    Set(SurfaceProperty::ScaleHeight);
 }
 
 void Surface::SetCurrentX(float v) {
-    currentX_ = v;
-    Set("CurrentX");
+    d_->currentX_ = v;
+    Set(SurfaceProperty::CurrentX);
 }
 
 void Surface::SetCurrentY(float v) {
-    currentY_ = v;
-    Set("CurrentY");
+    d_->currentY_ = v;
+    Set(SurfaceProperty::CurrentY);
 }
 
 float Surface::ScaleX(float width, std::optional<std::int16_t> from,
                       std::optional<std::int16_t> to) const {
-    const double target = TwipsPerUnit(to.value_or(scaleMode_), true);
-    const double twips = width * TwipsPerUnit(from.value_or(kHiMetric), true);
+    const double target = d_->TwipsPerUnit(to.value_or(d_->scaleMode_), true);
+    const double twips = width * d_->TwipsPerUnit(from.value_or(kHiMetric), true);
     return target == 0 ? 0.0f : static_cast<float>(twips / target);
 }
 
 float Surface::ScaleY(float height, std::optional<std::int16_t> from,
                       std::optional<std::int16_t> to) const {
-    const double target = TwipsPerUnit(to.value_or(scaleMode_), false);
-    const double twips = height * TwipsPerUnit(from.value_or(kHiMetric), false);
+    const double target = d_->TwipsPerUnit(to.value_or(d_->scaleMode_), false);
+    const double twips = height * d_->TwipsPerUnit(from.value_or(kHiMetric), false);
     return target == 0 ? 0.0f : static_cast<float>(twips / target);
 }
 
-double Surface::ToPixelX(float x) const {
+double Surface::State::ToPixelX(float x) const {
     return (x - scaleLeft_) * TwipsPerUnit(scaleMode_, true) / kTwipsPerPixel;
 }
 
-double Surface::ToPixelY(float y) const {
+double Surface::State::ToPixelY(float y) const {
     return (y - scaleTop_) * TwipsPerUnit(scaleMode_, false) / kTwipsPerPixel;
 }
 
 float Surface::ToScaleX(double xPixel) const {
-    const double t = TwipsPerUnit(scaleMode_, true);
-    return static_cast<float>(scaleLeft_ + (t == 0 ? 0 : xPixel * kTwipsPerPixel / t));
+    const double t = d_->TwipsPerUnit(d_->scaleMode_, true);
+    return static_cast<float>(d_->scaleLeft_ + (t == 0 ? 0 : xPixel * kTwipsPerPixel / t));
 }
 
 float Surface::ToScaleY(double yPixel) const {
-    const double t = TwipsPerUnit(scaleMode_, false);
-    return static_cast<float>(scaleTop_ + (t == 0 ? 0 : yPixel * kTwipsPerPixel / t));
+    const double t = d_->TwipsPerUnit(d_->scaleMode_, false);
+    return static_cast<float>(d_->scaleTop_ + (t == 0 ? 0 : yPixel * kTwipsPerPixel / t));
 }
 
 void Surface::SetEnabled(bool v) {
-    enabled_ = v;
-    Set("Enabled");
+    d_->enabled_ = v;
+    Set(SurfaceProperty::Enabled);
 }
 
 void Surface::SetFont(const masklib::Font& f) {
-    font_ = f;
-    Set("Font");
+    d_->font_ = f;
+    Set(SurfaceProperty::Font);
 }
 
 void Surface::SetFontName(const QString& v) {
-    font_.Name = v;
-    Set("FontName");
+    d_->font_.Name = v;
+    Set(SurfaceProperty::FontName);
 }
 
 void Surface::SetFontSize(float v) {
     if (!(v > 0 && v <= 2048)) {
         throw InvalidValue("FontSize", static_cast<double>(v));
     }
-    font_.Size = v;
-    Set("FontSize");
+    d_->font_.Size = v;
+    Set(SurfaceProperty::FontSize);
 }
 
 void Surface::SetFontBold(bool v) {
-    font_.Weight = v ? 700 : 400;
-    Set("FontBold");
+    d_->font_.Weight = v ? 700 : 400;
+    Set(SurfaceProperty::FontBold);
 }
 
 void Surface::SetFontItalic(bool v) {
-    font_.Italic = v;
-    Set("FontItalic");
+    d_->font_.Italic = v;
+    Set(SurfaceProperty::FontItalic);
 }
 
 void Surface::SetFontStrikethru(bool v) {
-    font_.Strikethru = v;
-    Set("FontStrikethru");
+    d_->font_.Strikethru = v;
+    Set(SurfaceProperty::FontStrikethru);
 }
 
 void Surface::SetForeColor(Colour v) {
-    foreColor_ = v;
-    Set("ForeColor");
+    d_->foreColor_ = v;
+    Set(SurfaceProperty::ForeColor);
 }
 
 void Surface::SetFillColor(Colour v) {
-    fillColor_ = v;
-    Set("FillColor");
+    d_->fillColor_ = v;
+    Set(SurfaceProperty::FillColor);
 }
 
 void Surface::SetFillStyle(std::int16_t v) {
     if (v < 0 || v > 7) {
         throw InvalidValue("FillStyle", v);
     }
-    fillStyle_ = v;
-    Set("FillStyle");
+    d_->fillStyle_ = v;
+    Set(SurfaceProperty::FillStyle);
 }
 
 void Surface::SetDrawMode(std::int16_t v) {
     if (v < 1 || v > 16) {
         throw InvalidValue("DrawMode", v);
     }
-    drawMode_ = v;
-    Set("DrawMode");
+    d_->drawMode_ = v;
+    Set(SurfaceProperty::DrawMode);
 }
 
 void Surface::SetDrawStyle(std::int16_t v) {
     if (v < 0 || v > 6) {
         throw InvalidValue("DrawStyle", v);
     }
-    drawStyle_ = v;
-    Set("DrawStyle");
+    d_->drawStyle_ = v;
+    Set(SurfaceProperty::DrawStyle);
 }
 
 void Surface::SetDrawWidth(std::int16_t v) {
     if (v < 1) {
         throw InvalidValue("DrawWidth", v);
     }
-    drawWidth_ = v;
-    Set("DrawWidth");
+    d_->drawWidth_ = v;
+    Set(SurfaceProperty::DrawWidth);
 }
 
 void Surface::SetMousePointer(std::int16_t v) {
     if ((v < 0 || v > 15) && v != 99) {
         throw InvalidValue("MousePointer", v);
     }
-    mousePointer_ = v;
-    Set("MousePointer");
+    d_->mousePointer_ = v;
+    Set(SurfaceProperty::MousePointer);
 }
 
 void Surface::SetMouseIcon(const Picture& p) {
-    mouseIcon_ = p;
-    Set("MouseIcon");
+    d_->mouseIcon_ = p;
+    Set(SurfaceProperty::MouseIcon);
 }
 
 void Surface::SetAppearance(std::int16_t v) {
     if (v != 0 && v != 1) {
         throw InvalidValue("Appearance", v);
     }
-    appearance_ = v;
-    Set("Appearance");
+    d_->appearance_ = v;
+    Set(SurfaceProperty::Appearance);
 }
 
 }  // namespace masklib

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "masklib/Surface.h"
+#include "SurfaceState.h"
 
 namespace masklib {
 
@@ -74,14 +74,14 @@ static void Prepare(QPainter& p, QColor pen, std::int16_t drawStyle, std::int16_
 void Surface::Circle(float x, float y, float radius, std::optional<Colour> colour,
                      std::optional<float> start, std::optional<float> end,
                      std::optional<float> aspect) {
-    const QPointF c(ToPixelX(x), ToPixelY(y));
-    const double r = std::fabs(radius * TwipsPerUnit(scaleMode_, true) / kTwipsPerPixel);
+    const QPointF c(d_->ToPixelX(x), d_->ToPixelY(y));
+    const double r = std::fabs(radius * d_->TwipsPerUnit(d_->scaleMode_, true) / kTwipsPerPixel);
     const double a = aspect ? std::fabs(static_cast<double>(*aspect)) : 1.0;
     const double rx = a <= 1 ? r : (a == 0 ? 0 : r / a);
     const double ry = a <= 1 ? r * a : r;
-    QPainter p(&layer_);
-    Prepare(p, QColor::fromRgb(ToRgb(colour.value_or(foreColor_))), drawStyle_, drawWidth_,
-            fillColor_, fillStyle_);
+    QPainter p(&d_->layer_);
+    Prepare(p, QColor::fromRgb(ToRgb(colour.value_or(d_->foreColor_))), d_->drawStyle_,
+            d_->drawWidth_, d_->fillColor_, d_->fillStyle_);
     const QRectF box(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry);
     if (!start && !end) {
         p.drawEllipse(box);
@@ -116,18 +116,18 @@ void Surface::Circle(float x, float y, float radius, std::optional<Colour> colou
         p.drawPath(path);
     }
     p.end();
-    currentX_ = x;
-    currentY_ = y;
+    d_->currentX_ = x;
+    d_->currentY_ = y;
     Drawn();
 }
 
 void Surface::Line(float x1, float y1, float x2, float y2, std::optional<Colour> colour,
                    LineShape shape) {
-    const QColor pen = QColor::fromRgb(ToRgb(colour.value_or(foreColor_)));
-    const QPointF a(std::floor(ToPixelX(x1)), std::floor(ToPixelY(y1)));
-    const QPointF b(std::floor(ToPixelX(x2)), std::floor(ToPixelY(y2)));
-    QPainter p(&layer_);
-    Prepare(p, pen, drawStyle_, drawWidth_, fillColor_, fillStyle_);
+    const QColor pen = QColor::fromRgb(ToRgb(colour.value_or(d_->foreColor_)));
+    const QPointF a(std::floor(d_->ToPixelX(x1)), std::floor(d_->ToPixelY(y1)));
+    const QPointF b(std::floor(d_->ToPixelX(x2)), std::floor(d_->ToPixelY(y2)));
+    QPainter p(&d_->layer_);
+    Prepare(p, pen, d_->drawStyle_, d_->drawWidth_, d_->fillColor_, d_->fillStyle_);
     const QRectF box = QRectF(a, b).normalized();
     switch (shape) {
         case LineShape::Line:
@@ -141,82 +141,85 @@ void Surface::Line(float x1, float y1, float x2, float y2, std::optional<Colour>
             break;
     }
     p.end();
-    currentX_ = x2;
-    currentY_ = y2;
+    d_->currentX_ = x2;
+    d_->currentY_ = y2;
     Drawn();
 }
 
 void Surface::PSet(float x, float y, Colour colour) {
-    const int px = static_cast<int>(std::floor(ToPixelX(x)));
-    const int py = static_cast<int>(std::floor(ToPixelY(y)));
-    QPainter p(&layer_);
-    const int w = drawWidth_;
+    const int px = static_cast<int>(std::floor(d_->ToPixelX(x)));
+    const int py = static_cast<int>(std::floor(d_->ToPixelY(y)));
+    QPainter p(&d_->layer_);
+    const int w = d_->drawWidth_;
     p.fillRect(QRect(px - (w - 1) / 2, py - (w - 1) / 2, w, w), QColor::fromRgb(ToRgb(colour)));
     p.end();
-    currentX_ = x;
-    currentY_ = y;
+    d_->currentX_ = x;
+    d_->currentY_ = y;
     Drawn();
 }
 
 std::int32_t Surface::Point(float x, float y) const {
-    const int px = static_cast<int>(std::floor(ToPixelX(x)));
-    const int py = static_cast<int>(std::floor(ToPixelY(y)));
-    if (px < 0 || py < 0 || px >= widthPx_ || py >= heightPx_) {
+    const int px = static_cast<int>(std::floor(d_->ToPixelX(x)));
+    const int py = static_cast<int>(std::floor(d_->ToPixelY(y)));
+    if (px < 0 || py < 0 || px >= d_->widthPx_ || py >= d_->heightPx_) {
         return -1;
     }
     return static_cast<std::int32_t>(FromRgb(Image().Image().pixel(px, py)));
 }
 
 void Surface::Print(const QString& text) {
-    QFont qfont(font_.Name);
-    qfont.setPointSizeF(static_cast<double>(font_.Size));
-    qfont.setWeight(static_cast<QFont::Weight>(std::clamp<int>(font_.Weight, 1, 1000)));
-    qfont.setItalic(font_.Italic);
-    qfont.setUnderline(font_.Underline);
-    qfont.setStrikeOut(font_.Strikethru);
-    QPainter p(&layer_);
+    QFont qfont(d_->font_.Name);
+    qfont.setPointSizeF(static_cast<double>(d_->font_.Size));
+    qfont.setWeight(static_cast<QFont::Weight>(std::clamp<int>(d_->font_.Weight, 1, 1000)));
+    qfont.setItalic(d_->font_.Italic);
+    qfont.setUnderline(d_->font_.Underline);
+    qfont.setStrikeOut(d_->font_.Strikethru);
+    QPainter p(&d_->layer_);
     p.setFont(qfont);
-    p.setPen(QColor::fromRgb(ToRgb(foreColor_)));
-    const QFontMetricsF metrics(qfont, &layer_);
-    p.drawText(QPointF(ToPixelX(currentX_), ToPixelY(currentY_) + metrics.ascent()), text);
+    p.setPen(QColor::fromRgb(ToRgb(d_->foreColor_)));
+    const QFontMetricsF metrics(qfont, &d_->layer_);
+    p.drawText(QPointF(d_->ToPixelX(d_->currentX_), d_->ToPixelY(d_->currentY_) + metrics.ascent()),
+               text);
     p.end();
-    currentX_ = scaleLeft_;
-    currentY_ = ToScaleY(ToPixelY(currentY_) + metrics.height());
+    d_->currentX_ = d_->scaleLeft_;
+    d_->currentY_ = ToScaleY(d_->ToPixelY(d_->currentY_) + metrics.height());
     Drawn();
 }
 
 void Surface::Cls() {
-    layer_.fill(Qt::transparent);
-    currentX_ = 0;
-    currentY_ = 0;
+    d_->layer_.fill(Qt::transparent);
+    d_->currentX_ = 0;
+    d_->currentY_ = 0;
     Drawn();
 }
 
 Picture Surface::Image() const {
-    QImage image(std::max(widthPx_, 1), std::max(heightPx_, 1), QImage::Format_ARGB32);
+    QImage image(std::max(d_->widthPx_, 1), std::max(d_->heightPx_, 1), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
-    p.drawImage(0, 0, picture_.Image());
-    p.drawImage(0, 0, layer_);
+    p.drawImage(0, 0, d_->picture_.Image());
+    p.drawImage(0, 0, d_->layer_);
     p.end();
-    return Picture::FromImage(image.copy(0, 0, widthPx_, heightPx_));
+    return Picture::FromImage(image.copy(0, 0, d_->widthPx_, d_->heightPx_));
 }
 
 QImage Surface::Render() const {
-    QImage image(widthPx_, heightPx_, QImage::Format_ARGB32);
+    QImage image(d_->widthPx_, d_->heightPx_, QImage::Format_ARGB32);
     if (image.isNull()) {
         return image;
     }
-    image.fill(backStyle_ != 0 ? QColor::fromRgb(ToRgb(0x8000000F)) : QColor(Qt::transparent));
+    image.fill(d_->backStyle_ != 0 ? QColor::fromRgb(ToRgb(0x8000000F)) : QColor(Qt::transparent));
     QPainter p(&image);
-    p.drawImage(0, 0, picture_.Image());
-    p.drawImage(0, 0, layer_);
+    p.drawImage(0, 0, d_->picture_.Image());
+    p.drawImage(0, 0, d_->layer_);
     p.end();
-    if (backStyle_ == 0) {
-        for (int y = 0; y < heightPx_; ++y) {
+    if (d_->backStyle_ == 0) {
+        const QImage bits = ShapeBits();
+        for (int y = 0; y < d_->heightPx_; ++y) {
             auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < widthPx_; ++x) {
-                if (IsSeeThrough(x, y)) {
+            const uchar* shown = bits.constScanLine(y);
+            for (int x = 0; x < d_->widthPx_; ++x) {
+                if ((shown[x >> 3] & (1u << (x & 7))) == 0) {
                     line[x] = 0;
                 }
             }

@@ -1,10 +1,12 @@
 #include <cmath>
 
-#include "ByteStream.h"
+#include "ValueStream.h"
 
 namespace masklib {
 
 namespace {
+
+constexpr std::uint32_t kPictureMagic = 0x0000746C;
 
 const QUuid kPictureClass(0x0BE35204, 0x8F91, 0x11CE, 0x9D, 0xE3, 0x00, 0xAA, 0x00, 0x4B, 0xB8,
                           0x51);
@@ -65,7 +67,7 @@ Font ReadFont(ByteSource& in) {
     return f;
 }
 
-Picture ReadPicture(ByteSource& in) {
+Picture ReadPicture(ByteSource& in, const QString& name) {
     const qsizetype at = in.Position();
     if (in.U32("the picture stream") != kPictureMagic) {
         throw BadSet(QStringLiteral("the picture stream does not start with 0x0000746C"), at);
@@ -80,17 +82,18 @@ Picture ReadPicture(ByteSource& in) {
     try {
         return Picture::FromFile(file);
     } catch (const Error& e) {
-        throw BadSet(QString::fromStdString(e.what()), at + 8);
+        throw BadSet(QStringLiteral("entry \"%1\": %2").arg(name, QString::fromStdString(e.what())),
+                     at + 8);
     }
 }
 
-Object ReadObject(ByteSource& in) {
+Object ReadObject(ByteSource& in, const QString& name) {
     const QUuid id = ReadClassId(in);
     if (id.isNull()) {
         return std::monostate{};
     }
     if (id == kPictureClass) {
-        return ReadPicture(in);
+        return ReadPicture(in, name);
     }
     if (id == kFontClass) {
         return ReadFont(in);
@@ -133,7 +136,7 @@ Value ReadValue(ByteSource& in, std::uint16_t type, const QString& name) {
         case ValueType::Boolean:
             return Boolean{in.U16() != 0};
         case ValueType::Object:
-            return ReadObject(in);
+            return ReadObject(in, name);
     }
     throw BadSet(QStringLiteral("entry \"%1\" has the unknown value type %2").arg(name).arg(type),
                  in.Position());

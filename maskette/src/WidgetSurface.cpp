@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <cstring>
 
 namespace masklib {
 
@@ -156,18 +155,31 @@ void WidgetSurface::DoEvents() {
     QCoreApplication::processEvents();
 }
 
-void WidgetSurface::Changed(const char* property) {
-    const auto is = [&](const char* name) { return std::strcmp(property, name) == 0; };
-    if (is("Width") || is("Height") || is("Size")) {
-        QWidget::resize(PixelWidth(), PixelHeight());
-        UpdateShape();
-    } else if (is("Picture") || is("MaskPicture") || is("MaskColor") || is("BackStyle")) {
-        UpdateShape();
-        update();
-    } else if (is("MousePointer") || is("MouseIcon")) {
-        UpdateCursor();
-    } else if (is("Enabled")) {
-        setEnabled(Enabled());
+void WidgetSurface::Changed(SurfaceProperty property) {
+    using P = SurfaceProperty;
+    switch (property) {
+        case P::Width:
+        case P::Height:
+        case P::Size:
+            QWidget::resize(PixelWidth(), PixelHeight());
+            UpdateShape();
+            break;
+        case P::Picture:
+        case P::MaskPicture:
+        case P::MaskColor:
+        case P::BackStyle:
+            UpdateShape();
+            update();
+            break;
+        case P::MousePointer:
+        case P::MouseIcon:
+            UpdateCursor();
+            break;
+        case P::Enabled:
+            setEnabled(Enabled());
+            break;
+        default:
+            break;
     }
 }
 
@@ -180,23 +192,9 @@ void WidgetSurface::UpdateShape() {
         clearMask();
         return;
     }
-    const int w = PixelWidth();
-    const int h = PixelHeight();
-    QImage bits(std::max(w, 1), std::max(h, 1), QImage::Format_MonoLSB);
-    bits.setColor(0, qRgb(255, 255, 255));
-    bits.setColor(1, qRgb(0, 0, 0));
-    bits.fill(0);
-    bool any = false;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            if (!IsSeeThrough(x, y)) {
-                bits.setPixel(x, y, 1);
-                any = true;
-            }
-        }
-    }
+    const QRegion shape(QBitmap::fromImage(ShapeBits()));
     // An empty mask would mean no mask at all: a region outside the widget hides it wholly.
-    setMask(any ? QRegion(QBitmap::fromImage(bits)) : QRegion(-1, -1, 1, 1));
+    setMask(shape.isEmpty() ? QRegion(-1, -1, 1, 1) : shape);
 }
 
 void WidgetSurface::UpdateCursor() {

@@ -19,7 +19,7 @@ class WidgetSurface : public QWidget, public Surface {
     void DoEvents() override;
 
   protected:
-    void Changed(const char* property) override;
+    void Changed(SurfaceProperty property) override;
     void Drawn() override;
 
     void paintEvent(QPaintEvent* event) override;

@@ -39,8 +39,8 @@ class FakeSurface : public masklib::Surface {
     void DoEvents() override { Log.push_back("DoEvents"); }
 
   protected:
-    void Changed(const char* property) override {
-        Log.push_back(std::string("surface ") + property);
+    void Changed(masklib::SurfaceProperty property) override {
+        Log.push_back(std::string("surface ") + masklib::NameOf(property));
     }
 };
 

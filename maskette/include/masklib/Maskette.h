@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 
+#include "masklib/Export.h"
 #include "masklib/PropertySet.h"
 #include "masklib/Surface.h"
 #include "masklib/Types.h"
@@ -33,11 +34,9 @@ class QWidget;
 
 namespace masklib {
 
-class Canvas;
-
 inline constexpr char kProgId[] = "Masklib.Maskette";
 
-class Maskette : public QObject, private SurfaceEvents {
+class MASKLIB_EXPORT Maskette : public QObject {
   public:
     // A control on `surface`, which must outlive it. A new control has the values of
     // InitProperties already.
@@ -62,7 +61,7 @@ class Maskette : public QObject, private SurfaceEvents {
     };
     Handlers Events;
 
-    Surface& GetSurface() const { return surface_; }
+    Surface& GetSurface() const;
     // The widget of a control made by CreateControl; nullptr on another surface.
     QWidget* Widget() const;
 
@@ -73,80 +72,80 @@ class Maskette : public QObject, private SurfaceEvents {
     void SetVisible(bool visible);
     bool Visible() const;
     // The host resizes the control (pixels); an unstretched control snaps back at once.
-    void HostResize(int width, int height) { surface_.HostResize(width, height); }
+    void HostResize(int width, int height);
 
     // The host's ambient font: the default Font.
-    const masklib::Font& AmbientFont() const { return ambientFont_; }
-    void SetAmbientFont(const masklib::Font& font) { ambientFont_ = font; }
+    const masklib::Font& AmbientFont() const;
+    void SetAmbientFont(const masklib::Font& font);
 
     // Kept properties.
-    Colour MaskColor() const { return maskColor_; }
+    Colour MaskColor() const;
     void SetMaskColor(Colour v);
-    const masklib::Picture& Picture() const { return picture_; }
+    const masklib::Picture& Picture() const;
     void SetPicture(const masklib::Picture& p);
     void SetPicture(const QImage& image) { SetPicture(masklib::Picture::FromImage(image)); }
-    bool Stretch() const { return stretch_; }
+    bool Stretch() const;
     void SetStretch(bool v);
-    const QString& ToolTipText() const { return toolTipText_; }
+    const QString& ToolTipText() const;
     void SetToolTipText(const QString& v);
-    bool Transparent() const { return transparent_; }
+    bool Transparent() const;
     void SetTransparent(bool v);
     // Raises Error(Overflow) past -16384..16383, after storing and announcing the value.
-    std::int16_t BorderWidth() const { return borderWidth_; }
+    std::int16_t BorderWidth() const;
     void SetBorderWidth(std::int16_t v);
-    Colour BorderColor() const { return borderColor_; }
+    Colour BorderColor() const;
     void SetBorderColor(Colour v);
-    std::int32_t BorderStyle() const { return borderStyle_; }
+    std::int32_t BorderStyle() const;
     void SetBorderStyle(std::int32_t v);
 
     // Forwarded properties: read from and written to the surface.
-    bool Enabled() const { return surface_.Enabled(); }
+    bool Enabled() const;
     void SetEnabled(bool v);
-    const masklib::Font& Font() const { return surface_.GetFont(); }
+    const masklib::Font& Font() const;
     void SetFont(const masklib::Font& v);
-    std::int32_t HWnd() const { return surface_.HWnd(); }
-    const masklib::Picture& MouseIcon() const { return surface_.MouseIcon(); }
+    std::int32_t HWnd() const;
+    const masklib::Picture& MouseIcon() const;
     void SetMouseIcon(const masklib::Picture& v);
-    std::int16_t MousePointer() const { return surface_.MousePointer(); }
+    std::int16_t MousePointer() const;
     void SetMousePointer(std::int16_t v);
-    std::int16_t Appearance() const { return surface_.Appearance(); }
+    std::int16_t Appearance() const;
     void SetAppearance(std::int16_t v);
-    float CurrentX() const { return surface_.CurrentX(); }
+    float CurrentX() const;
     void SetCurrentX(float v);
-    float CurrentY() const { return surface_.CurrentY(); }
+    float CurrentY() const;
     void SetCurrentY(float v);
-    float ScaleTop() const { return surface_.ScaleTop(); }
+    float ScaleTop() const;
     void SetScaleTop(float v);
-    float ScaleWidth() const { return surface_.ScaleWidth(); }
+    float ScaleWidth() const;
     void SetScaleWidth(float v);
-    std::int16_t ScaleMode() const { return surface_.ScaleMode(); }
+    std::int16_t ScaleMode() const;
     void SetScaleMode(std::int16_t v);
-    float ScaleHeight() const { return surface_.ScaleHeight(); }
+    float ScaleHeight() const;
     void SetScaleHeight(float v);
-    float ScaleLeft() const { return surface_.ScaleLeft(); }
+    float ScaleLeft() const;
     void SetScaleLeft(float v);
-    masklib::Picture Image() const { return surface_.Image(); }
-    Colour ForeColor() const { return surface_.ForeColor(); }
+    masklib::Picture Image() const;
+    Colour ForeColor() const;
     void SetForeColor(Colour v);
-    bool FontBold() const { return surface_.GetFont().Bold(); }
+    bool FontBold() const;
     void SetFontBold(bool v);
-    bool FontItalic() const { return surface_.GetFont().Italic; }
+    bool FontItalic() const;
     void SetFontItalic(bool v);
-    QString FontName() const { return surface_.GetFont().Name; }
+    QString FontName() const;
     void SetFontName(const QString& v);
-    float FontSize() const { return surface_.GetFont().Size; }
+    float FontSize() const;
     void SetFontSize(float v);
-    bool FontStrikethru() const { return surface_.GetFont().Strikethru; }
+    bool FontStrikethru() const;
     void SetFontStrikethru(bool v);
-    std::int16_t DrawMode() const { return surface_.DrawMode(); }
+    std::int16_t DrawMode() const;
     void SetDrawMode(std::int16_t v);
-    std::int16_t DrawStyle() const { return surface_.DrawStyle(); }
+    std::int16_t DrawStyle() const;
     void SetDrawStyle(std::int16_t v);
-    std::int16_t DrawWidth() const { return surface_.DrawWidth(); }
+    std::int16_t DrawWidth() const;
     void SetDrawWidth(std::int16_t v);
-    Colour FillColor() const { return surface_.FillColor(); }
+    Colour FillColor() const;
     void SetFillColor(Colour v);
-    std::int16_t FillStyle() const { return surface_.FillStyle(); }
+    std::int16_t FillStyle() const;
     void SetFillStyle(std::int16_t v);
 
     // Methods. Coordinates are in the surface's current scale. The drawing methods then make
@@ -179,51 +178,26 @@ class Maskette : public QObject, private SurfaceEvents {
 
     // Shapes the control for its mode (natural size or stretched, border); runs on Resize.
     void Reshape();
-    bool ReshapeBusy() const { return reshapeBusy_; }
+    bool ReshapeBusy() const;
     // The line width of the hidden canvas (twice BorderWidth).
     std::int16_t CanvasDrawWidth() const;
 
   private:
-    void Notify(const char* property);
-    void Resize() override { Reshape(); }
-    void Click() override;
-    void DblClick() override;
-    void KeyDown(std::int16_t& keyCode, std::int16_t& shift) override;
-    void KeyPress(std::int16_t& keyAscii) override;
-    void KeyUp(std::int16_t& keyCode, std::int16_t& shift) override;
-    void MouseDown(std::int16_t& button, std::int16_t& shift, float& x, float& y) override;
-    void MouseMove(std::int16_t& button, std::int16_t& shift, float& x, float& y) override;
-    void MouseUp(std::int16_t& button, std::int16_t& shift, float& x, float& y) override;
-    void RefreshMask();
-
-    Surface& surface_;
-    std::unique_ptr<Canvas> tmpPic_;
-    masklib::Font ambientFont_;
-    Colour maskColor_ = 0;
-    masklib::Picture picture_;
-    bool stretch_ = false;
-    bool transparent_ = false;
-    QString toolTipText_;
-    std::int16_t borderWidth_ = 1;
-    Colour borderColor_ = 255;
-    std::int32_t borderStyle_ = 0;
-    bool reshapeBusy_ = false;
-    int left_ = 0;
-    int top_ = 0;
-    bool visible_ = true;
+    struct State;
+    std::unique_ptr<State> d_;
 };
 
 // Creates a control by its ProgID ("Masklib.Maskette") on a new widget surface, a child of
 // `parent`, visible with it; or, with no parent, a hidden top-level control. Returns nullptr
 // for any other ProgID.
-Maskette* CreateControl(const QString& progId, QWidget* parent);
+MASKLIB_EXPORT Maskette* CreateControl(const QString& progId, QWidget* parent);
 
 // What a host does with a stored property set: gives the control the set's extents
 // ("_extentx", "_extenty", HiMetric), then ReadProperties. Raises Error(BadPropertySet) for a
 // damaged set, or the error of the first entry that cannot be applied.
-void LoadControl(Maskette& control, const PropertySet& set);
-void LoadControl(Maskette& control, const QByteArray& storedSet);
+MASKLIB_EXPORT void LoadControl(Maskette& control, const PropertySet& set);
+MASKLIB_EXPORT void LoadControl(Maskette& control, const QByteArray& storedSet);
 // The stored set of a control: its extents first, then WriteProperties.
-PropertySet SaveControl(const Maskette& control);
+MASKLIB_EXPORT PropertySet SaveControl(const Maskette& control);
 
 }  // namespace masklib

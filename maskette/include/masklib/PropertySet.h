@@ -52,31 +52,27 @@ enum class ValueType : std::uint16_t {
     Object = 13,
 };
 
-ValueType TypeOf(const Value& value);
+MASKLIB_EXPORT ValueType TypeOf(const Value& value);
 
 // Conversions on reading a value into a property of another type. They raise
 // Error(TypeMismatch) for a value that is no number (or no object), Error(Overflow) for a number
 // out of the target's range. Numbers round half to even, as the platform does.
-std::int16_t ToInt16(const Value& value);
-std::int32_t ToInt32(const Value& value);
-float ToFloat(const Value& value);
-bool ToBool(const Value& value);
-QString ToString(const Value& value);
-Picture ToPicture(const Value& value);  // nothing for an empty object
-Font ToFont(const Value& value);
+MASKLIB_EXPORT std::int16_t ToInt16(const Value& value);
+MASKLIB_EXPORT std::int32_t ToInt32(const Value& value);
+MASKLIB_EXPORT float ToFloat(const Value& value);
+MASKLIB_EXPORT bool ToBool(const Value& value);
+MASKLIB_EXPORT QString ToString(const Value& value);
+MASKLIB_EXPORT Picture ToPicture(const Value& value);  // nothing for an empty object
+MASKLIB_EXPORT Font ToFont(const Value& value);
 
 // Compared as values: numbers of any type (Booleans as -1/0) by their value, texts exactly,
 // objects as nothing, equal fonts or the same picture files.
-bool ValuesEqual(const Value& a, const Value& b);
+MASKLIB_EXPORT bool ValuesEqual(const Value& a, const Value& b);
 
 // Text for a person: "-1 (Boolean)", "\"MS Sans Serif\"", "picture: bitmap 38 x 40, 4638 bytes".
-QString Describe(const Value& value);
+MASKLIB_EXPORT QString Describe(const Value& value);
 
-inline constexpr std::uint32_t kSetMagic = 0x0000B293;
-inline constexpr std::uint32_t kPictureMagic = 0x0000746C;
-std::uint32_t NameHash(const QString& name);
-
-class PropertySet {
+class MASKLIB_EXPORT PropertySet {
   public:
     struct Entry {
         QString Name;  // as written; stored in lower case

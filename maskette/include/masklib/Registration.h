@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+#include "masklib/Export.h"
+
 extern "C" {
 
 struct MasklibClassFactory {
@@ -29,15 +31,9 @@ struct MasklibClassFactory {
     void* (*CreateInstance)(void* parentWidget);
 };
 
-int DllRegisterServer(void);
-int DllUnregisterServer(void);
-const MasklibClassFactory* DllGetClassObject(const char* progId);
-int DllCanUnloadNow(void);
+MASKLIB_EXPORT int DllRegisterServer(void);
+MASKLIB_EXPORT int DllUnregisterServer(void);
+MASKLIB_EXPORT const MasklibClassFactory* DllGetClassObject(const char* progId);
+MASKLIB_EXPORT int DllCanUnloadNow(void);
 
 }  // extern "C"
-
-namespace masklib::detail {
-// Counting of live controls, for DllCanUnloadNow.
-void ControlMade();
-void ControlGone();
-}  // namespace masklib::detail

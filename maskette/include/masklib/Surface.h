@@ -5,20 +5,24 @@
 // pointer), owns the persistent drawing layer and draws on it, converts between scale units,
 // and raises Resize and the mouse and keyboard events.
 //
-// This class holds all of that state and logic; the platform part (a widget, or a test's
-// recording fake) reacts through the virtual hooks: Changed() after every property is stored,
-// Drawn() after the drawing layer changed, DoEvents() for one pass of the message loop.
+// This class holds all of that state (behind its private implementation) and logic; the platform
+// part (a widget, or a test's recording fake) reacts through the virtual hooks: Changed() after
+// every property is stored, Drawn() after the drawing layer changed, DoEvents() for one pass of
+// the message loop.
 
 #include <QImage>
 #include <optional>
 
+#include <memory>
+
+#include "masklib/Export.h"
 #include "masklib/Types.h"
 
 namespace masklib {
 
 // What a surface raises. Arguments are passed by reference: a change a handler makes is seen
 // by the surface when the call returns.
-class SurfaceEvents {
+class MASKLIB_EXPORT SurfaceEvents {
   public:
     virtual ~SurfaceEvents() = default;
     virtual void Resize() = 0;
@@ -32,10 +36,48 @@ class SurfaceEvents {
     virtual void MouseUp(std::int16_t& button, std::int16_t& shift, float& x, float& y) = 0;
 };
 
+// What a surface announces to its platform part: the property that was just stored. Size is a
+// new size given by the host (HostResize).
+enum class SurfaceProperty {
+    Picture,
+    MaskPicture,
+    MaskColor,
+    BackStyle,
+    Width,
+    Height,
+    Size,
+    ScaleMode,
+    ScaleLeft,
+    ScaleTop,
+    ScaleWidth,
+    ScaleHeight,
+    CurrentX,
+    CurrentY,
+    Enabled,
+    Font,
+    FontName,
+    FontSize,
+    FontBold,
+    FontItalic,
+    FontStrikethru,
+    ForeColor,
+    FillColor,
+    FillStyle,
+    DrawMode,
+    DrawStyle,
+    DrawWidth,
+    MousePointer,
+    MouseIcon,
+    Appearance,
+};
+
+// The property's name, as "MaskPicture".
+MASKLIB_EXPORT const char* NameOf(SurfaceProperty property);
+
 // How DrawLine's optional arguments shape the figure.
 enum class LineShape { Line, Box, FilledBox };
 
-class Surface {
+class MASKLIB_EXPORT Surface {
   public:
     // Twips per pixel: the surface works at 96 pixels per inch.
     static constexpr int kTwipsPerPixel = 15;
@@ -45,47 +87,50 @@ class Surface {
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
 
-    void SetEvents(SurfaceEvents* events) { events_ = events; }
+    void SetEvents(SurfaceEvents* events);
 
     // Pictures and see-through. BackStyle 0 is transparent (only the pixels of MaskPicture
     // that differ from MaskColor are shown), 1 opaque.
-    const Picture& GetPicture() const { return picture_; }
+    const Picture& GetPicture() const;
     void SetPicture(const Picture& p);
-    const Picture& GetMaskPicture() const { return maskPicture_; }
+    const Picture& GetMaskPicture() const;
     void SetMaskPicture(const Picture& p);
-    Colour MaskColor() const { return maskColor_; }
+    Colour MaskColor() const;
     void SetMaskColor(Colour c);
-    std::int16_t BackStyle() const { return backStyle_; }
+    std::int16_t BackStyle() const;
     void SetBackStyle(std::int16_t mode);
     // True where the shown control lets what lies behind it through.
     bool IsSeeThrough(int xPixel, int yPixel) const;
+    // The whole shape at once, the size of the control: 1 (Color 1) where the control is
+    // shown, 0 where it is see-through. Made in one pass over the mask picture's lines.
+    QImage ShapeBits() const;
 
     // Size in twips; setting it raises Resize when the size in pixels changes.
-    float Width() const { return static_cast<float>(widthPx_ * kTwipsPerPixel); }
-    float Height() const { return static_cast<float>(heightPx_ * kTwipsPerPixel); }
+    float Width() const;
+    float Height() const;
     void SetWidth(float twips);
     void SetHeight(float twips);
-    int PixelWidth() const { return widthPx_; }
-    int PixelHeight() const { return heightPx_; }
+    int PixelWidth() const;
+    int PixelHeight() const;
     // The host gives the control a new size in pixels: stored (announced to the platform part
-    // as "Size"), then Resize is raised.
+    // as Size), then Resize is raised.
     void HostResize(int widthPx, int heightPx);
 
     // Scale: the units of drawing coordinates, CurrentX/Y and mouse positions. Setting
     // ScaleMode to a unit puts the origin at (0, 0) and measures the control in that unit;
     // setting any of ScaleLeft/Top/Width/Height makes the scale user-defined (ScaleMode 0).
-    std::int16_t ScaleMode() const { return scaleMode_; }
+    std::int16_t ScaleMode() const;
     void SetScaleMode(std::int16_t mode);
-    float ScaleLeft() const { return scaleLeft_; }
-    float ScaleTop() const { return scaleTop_; }
-    float ScaleWidth() const { return scaleWidth_; }
-    float ScaleHeight() const { return scaleHeight_; }
+    float ScaleLeft() const;
+    float ScaleTop() const;
+    float ScaleWidth() const;
+    float ScaleHeight() const;
     void SetScaleLeft(float v);
     void SetScaleTop(float v);
     void SetScaleWidth(float v);
     void SetScaleHeight(float v);
-    float CurrentX() const { return currentX_; }
-    float CurrentY() const { return currentY_; }
+    float CurrentX() const;
+    float CurrentY() const;
     void SetCurrentX(float v);
     void SetCurrentY(float v);
     // Converts a width (height) from unit `from` (default HiMetric) to unit `to` (default the
@@ -96,32 +141,32 @@ class Surface {
                  std::optional<std::int16_t> to) const;
 
     // Other forwarded properties.
-    bool Enabled() const { return enabled_; }
+    bool Enabled() const;
     void SetEnabled(bool v);
-    const masklib::Font& GetFont() const { return font_; }
+    const masklib::Font& GetFont() const;
     void SetFont(const masklib::Font& f);
     void SetFontName(const QString& v);
     void SetFontSize(float v);
     void SetFontBold(bool v);
     void SetFontItalic(bool v);
     void SetFontStrikethru(bool v);
-    Colour ForeColor() const { return foreColor_; }
+    Colour ForeColor() const;
     void SetForeColor(Colour v);
-    Colour FillColor() const { return fillColor_; }
+    Colour FillColor() const;
     void SetFillColor(Colour v);
-    std::int16_t FillStyle() const { return fillStyle_; }
+    std::int16_t FillStyle() const;
     void SetFillStyle(std::int16_t v);
-    std::int16_t DrawMode() const { return drawMode_; }
+    std::int16_t DrawMode() const;
     void SetDrawMode(std::int16_t v);
-    std::int16_t DrawStyle() const { return drawStyle_; }
+    std::int16_t DrawStyle() const;
     void SetDrawStyle(std::int16_t v);
-    std::int16_t DrawWidth() const { return drawWidth_; }
+    std::int16_t DrawWidth() const;
     void SetDrawWidth(std::int16_t v);
-    std::int16_t MousePointer() const { return mousePointer_; }
+    std::int16_t MousePointer() const;
     void SetMousePointer(std::int16_t v);
-    const Picture& MouseIcon() const { return mouseIcon_; }
+    const Picture& MouseIcon() const;
     void SetMouseIcon(const Picture& p);
-    std::int16_t Appearance() const { return appearance_; }
+    std::int16_t Appearance() const;
     void SetAppearance(std::int16_t v);
     virtual std::int32_t HWnd() const { return 0; }
 
@@ -148,49 +193,19 @@ class Surface {
     QImage Render() const;
 
   protected:
-    // After `property` (its name, as "Width", "MaskPicture", "FontName") was stored.
-    virtual void Changed(const char* /*property*/) {}
+    // After `property` was stored.
+    virtual void Changed(SurfaceProperty /*property*/) {}
     // After the drawing layer changed.
     virtual void Drawn() {}
-    SurfaceEvents* Events() const { return events_; }
+    SurfaceEvents* Events() const;
     // Pixel position to the current scale.
     float ToScaleX(double xPixel) const;
     float ToScaleY(double yPixel) const;
 
   private:
-    double TwipsPerUnit(std::int16_t unit, bool horizontal) const;
-    double ToPixelX(float x) const;
-    double ToPixelY(float y) const;
-    void Rescale();
-    void ResizeLayer();
-    void Set(const char* property);
-
-    SurfaceEvents* events_ = nullptr;
-    Picture picture_;
-    Picture maskPicture_;
-    Colour maskColor_ = 0;
-    std::int16_t backStyle_ = 1;
-    int widthPx_ = 121;
-    int heightPx_ = 113;
-    std::int16_t scaleMode_ = kTwips;
-    float scaleLeft_ = 0;
-    float scaleTop_ = 0;
-    float scaleWidth_ = 1815;
-    float scaleHeight_ = 1695;
-    float currentX_ = 0;
-    float currentY_ = 0;
-    bool enabled_ = true;
-    masklib::Font font_;
-    Colour foreColor_ = kButtonTextColour;
-    Colour fillColor_ = 0;
-    std::int16_t fillStyle_ = 1;
-    std::int16_t drawMode_ = 13;
-    std::int16_t drawStyle_ = 0;
-    std::int16_t drawWidth_ = 1;
-    std::int16_t mousePointer_ = 0;
-    Picture mouseIcon_;
-    std::int16_t appearance_ = 1;
-    QImage layer_;  // what was drawn, transparent elsewhere
+    struct State;
+    void Set(SurfaceProperty property);
+    std::unique_ptr<State> d_;
 };
 
 }  // namespace masklib

@@ -10,6 +10,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "masklib/Export.h"
+
 namespace masklib {
 
 // A colour as the control stores it: 0x00BBGGRR for an RGB colour, or 0x800000nn for system
@@ -19,9 +21,9 @@ using Colour = std::uint32_t;
 inline constexpr Colour kButtonTextColour = 0x80000012;
 
 // The opaque Qt colour of a stored colour (system colours resolved through a fixed table).
-QRgb ToRgb(Colour colour);
+MASKLIB_EXPORT QRgb ToRgb(Colour colour);
 // The stored colour of a Qt colour (alpha dropped).
-Colour FromRgb(QRgb rgb);
+MASKLIB_EXPORT Colour FromRgb(QRgb rgb);
 
 // The values of the enumeration `Appearance` (it types Appearance and BorderStyle). X11's
 // headers define None as a macro; it is set aside here.
@@ -55,7 +57,7 @@ enum class ErrorCode : int {
 
 // Every failure of the control, its surface or a stored property set. what() is a sentence
 // for a person; Code() tells the kind.
-class Error : public std::runtime_error {
+class MASKLIB_EXPORT Error : public std::runtime_error {
   public:
     Error(ErrorCode code, const QString& message)
         : std::runtime_error(message.toStdString()), code_(code) {}
@@ -81,7 +83,7 @@ struct Font {
 
 // A picture object: nothing, an empty picture (handle 0), a bitmap, an icon or a cursor.
 // Copies share the same immutable data, so a copy has the same handle.
-class Picture {
+class MASKLIB_EXPORT Picture {
   public:
     enum class Kind { Nothing, Empty, Bitmap, Icon, Cursor };
 
@@ -116,6 +118,6 @@ class Picture {
 };
 
 // Pixels (96 per inch) to HiMetric, rounded.
-std::int32_t PixelsToHiMetric(int pixels);
+MASKLIB_EXPORT std::int32_t PixelsToHiMetric(int pixels);
 
 }  // namespace masklib

@@ -43,3 +43,19 @@ TEST(Registration, AHostFindsCreatesAndReleasesTheClassByProgId) {
     EXPECT_NE(getClass("Masklib.Maskette"), nullptr);
     dlclose(lib);
 }
+
+TEST(Registration, TheSharedLibraryExportsItsApiOnly) {
+    void* lib = dlopen(MASKLIB_FILE, RTLD_NOW);
+    ASSERT_NE(lib, nullptr) << dlerror();
+    // Public: the entry points and the C++ API.
+    for (const char* name : {"DllGetClassObject", "_ZN7masklib13CreateControlERK7QStringP7QWidget",
+                             "_ZN7masklib11PropertySet9FromBytesERK10QByteArray"}) {
+        EXPECT_NE(dlsym(lib, name), nullptr) << name;
+    }
+    // Internal: the live-control counter, the hidden canvas, the value reader.
+    for (const char* name : {"_ZN7masklib11ControlMadeEv", "_ZN7masklib6Canvas8SetWidthEf",
+                             "_ZN7masklib9ReadValueERNS_10ByteSourceEtRK7QString"}) {
+        EXPECT_EQ(dlsym(lib, name), nullptr) << name;
+    }
+    dlclose(lib);
+}

@@ -1,0 +1,169 @@
+// Stored sets that ask for more than any screen can show are refused before anything is
+// allocated for them: the control's extents, and the pictures' declared sizes.
+
+#include <gtest/gtest.h>
+
+#include <QtEndian>
+#include <cmath>
+
+#include "Support.h"
+
+using namespace masklib;
+using masklib_test::FakeSurface;
+
+namespace {
+
+std::int32_t HiMetric(int pixels) {
+    return static_cast<std::int32_t>(std::lround(pixels * 2540.0 / 96.0));
+}
+
+// The error of loading `set` into a fresh control on `surface`; none: an empty message.
+std::string LoadError(FakeSurface& surface, const QByteArray& set, ErrorCode* code = nullptr) {
+    Maskette control(surface);
+    try {
+        LoadControl(control, set);
+    } catch (const Error& e) {
+        if (code) {
+            *code = e.Code();
+        }
+        return e.what();
+    }
+    return {};
+}
+
+// A 24-bit BMP file that declares `w` x `h` pixels and holds `dataBytes` bytes of pixels.
+QByteArray Bmp(std::int32_t w, std::int32_t h, qsizetype dataBytes) {
+    QByteArray b(54, '\0');
+    const auto put32 = [&](int at, std::uint32_t v) { qToLittleEndian(v, b.data() + at); };
+    const auto put16 = [&](int at, std::uint16_t v) { qToLittleEndian(v, b.data() + at); };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, static_cast<std::uint32_t>(54 + dataBytes));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<std::uint32_t>(w));
+    put32(22, static_cast<std::uint32_t>(h));
+    put16(26, 1);
+    put16(28, 24);
+    b.append(QByteArray(dataBytes, '\x7F'));
+    return b;
+}
+
+qsizetype RowBytes(std::int32_t w) {
+    return ((static_cast<qsizetype>(w) * 24 + 31) / 32) * 4;
+}
+
+// A set with one picture entry whose picture file is `file`.
+QByteArray SetWithPicture(const char* name, const QByteArray& file) {
+    masklib_test::EnsureApp();
+    PropertySet set;
+    set.Add(name, Object{Picture::FromImage(masklib_test::Solid(2, 2, 0xFF000000))});
+    QByteArray bytes = set.ToBytes();
+    const qsizetype stream = 8 + 12 + 2 * qstrlen(name) + 16;  // the picture stream
+    const auto length = static_cast<std::uint32_t>(file.size());
+    QByteArray out = bytes.left(stream + 4);
+    out.append(reinterpret_cast<const char*>(&length), 4);  // (a little-endian machine)
+    out.append(file);
+    while (out.size() % 4 != 0) {
+        out.append('\0');
+    }
+    qToLittleEndian(static_cast<std::uint32_t>(out.size()), out.data() + 4);
+    return out;
+}
+
+}  // namespace
+
+TEST(Bounds, ExtentsLargerThanAnyScreenAreRefusedBeforeTheControlIsSized) {
+    masklib_test::EnsureApp();
+    struct Row {
+        const char* what;
+        std::int32_t x, y;  // HiMetric
+        const char* named;  // empty: accepted
+    };
+    const Row rows[] = {
+        {"the old limit of 10,000,000 HiMetric", 10'000'000, 100, "_extentx"},
+        {"one pixel past the side", HiMetric(40), HiMetric(16385), "_extenty"},
+        {"sides within, area past", HiMetric(8192), HiMetric(8192), "_extentx"},
+        {"negative", -5, 100, "_extentx"},
+        {"the longest side", HiMetric(16384), HiMetric(1), ""},
+        {"the largest area", HiMetric(8192), HiMetric(4096), ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        PropertySet set;
+        set.Add("_extentx", row.x);
+        set.Add("_extenty", row.y);
+        set.Add("Transparent", Boolean{true});
+        FakeSurface surface;
+        ErrorCode code{};
+        const std::string error = LoadError(surface, set.ToBytes(), &code);
+        if (*row.named == '\0') {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(surface.PixelWidth(), std::lround(row.x * 96.0 / 2540.0));
+            continue;
+        }
+        EXPECT_EQ(code, ErrorCode::BadPropertySet);
+        EXPECT_NE(error.find(row.named), std::string::npos) << error;
+        EXPECT_EQ(surface.PixelWidth(), 121) << "not resized";
+        EXPECT_EQ(surface.PixelHeight(), 113) << "not resized";
+    }
+}
+
+TEST(Bounds, PicturesAreMeasuredByTheirHeadersBeforeDecoding) {
+    masklib_test::EnsureApp();
+    struct Row {
+        const char* what;
+        const char* entry;
+        QByteArray file;
+        const char* phrase;  // empty: accepted
+    };
+    const Row rows[] = {
+        {"wider than any screen", "Picture", Bmp(20000, 1, RowBytes(20000)), "20000 x 1"},
+        {"a cursor icon too", "MouseIcon", Bmp(1, 17000, RowBytes(1) * 17000), "1 x 17000"},
+        {"larger in area", "Picture", Bmp(6000, 6000, 0), "6000 x 6000"},
+        {"top-down, larger in area", "Picture", Bmp(6000, -6000, 0), "6000 x 6000"},
+        {"short of its pixels", "Picture", Bmp(3000, 3000, 100), "short"},
+        {"within the bounds", "Picture", Bmp(300, 2, RowBytes(300) * 2), ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QByteArray set = SetWithPicture(row.entry, row.file);
+        try {
+            const PropertySet read = PropertySet::FromBytes(set);
+            EXPECT_EQ(*row.phrase, '\0') << "accepted";
+        } catch (const Error& e) {
+            EXPECT_NE(*row.phrase, '\0') << e.what();
+            EXPECT_EQ(e.Code(), ErrorCode::BadPropertySet);
+            const std::string what = e.what();
+            EXPECT_NE(what.find(row.phrase), std::string::npos) << what;
+            EXPECT_NE(what.find(QString::fromLatin1(row.entry).toLower().toStdString()),
+                      std::string::npos)
+                << what;
+        }
+    }
+}
+
+TEST(Bounds, TheShapeOfTheLargestControlIsBuiltQuickly) {
+    masklib_test::EnsureApp();
+    // A see-through control at the largest area, its picture stretched over it: the shape and
+    // the shown pixels take one pass over the pixels each.
+    PropertySet set;
+    set.Add("_extentx", HiMetric(8192));
+    set.Add("_extenty", HiMetric(4096));
+    set.Add("Stretch", Boolean{true});
+    set.Add("MaskColor", std::int32_t{0x0000FF});
+    set.Add("Picture", Object{Picture::FromImage(masklib_test::Quadrants(8, 8))});
+    set.Add("Transparent", Boolean{true});
+    FakeSurface surface;
+    Maskette control(surface);
+    LoadControl(control, set);
+    const QImage bits = surface.ShapeBits();
+    ASSERT_EQ(bits.size(), QSize(8192, 4096));
+    // Red (the mask colour) is the top-left quadrant.
+    EXPECT_EQ(bits.pixelIndex(10, 10), 0);
+    EXPECT_EQ(bits.pixelIndex(8000, 10), 1);
+    EXPECT_EQ(bits.pixelIndex(10, 4000), 1);
+    const QImage shown = surface.Render();
+    EXPECT_EQ(qAlpha(shown.pixel(10, 10)), 0);
+    EXPECT_EQ(shown.pixel(8000, 4000), 0xFF808080u);
+}
