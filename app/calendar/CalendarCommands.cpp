@@ -37,7 +37,11 @@ void MinimiseCalendarWindow(Program& program) {
     if (!w)
         return;
     w->State = WindowState::Minimised;
-    program.forms.Hide(*w);
+    // Without a tray there would be no way back to a hidden window: it stays shown, iconified.
+    if (program.desktop.HasSystemTray())
+        program.forms.Hide(*w);
+    else
+        program.forms.Show(*w);
     CloseAllOtherWindows(program, w->Name);
 }
 

@@ -13,7 +13,8 @@ void BringToFront(Program& program);
 void ExitProgram(Program& program);
 // "Maximise": restores and shows the window and closes every other window.
 void RestoreCalendarWindow(Program& program);
-// "Minimise": hides the window (the tray icon stays) and closes every other window.
+// "Minimise": hides the window (the tray icon stays) and closes every other window. Without a
+// system tray the window is iconified instead, so that it can be brought back.
 void MinimiseCalendarWindow(Program& program);
 // "Help": opens the help file.
 void ShowHelp(Program& program);

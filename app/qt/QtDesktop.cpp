@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSystemTrayIcon>
 #include <QUrl>
 
 #include "qt/X11Window.h"
@@ -12,6 +13,8 @@
 namespace brindle::qt {
 
 void QtDesktop::ShowMessage(const std::string& text) {
+    if (beforeModal_)
+        beforeModal_();
     QMessageBox box(QMessageBox::NoIcon, kProgramTitle, QString::fromStdString(text),
                     QMessageBox::Ok);
     box.setObjectName(QStringLiteral("MessageBox"));
@@ -34,6 +37,10 @@ void QtDesktop::OpenHelp() {
 
 bool QtDesktop::FileExists(const std::string& path) const {
     return QFileInfo(QString::fromStdString(path)).isFile();
+}
+
+bool QtDesktop::HasSystemTray() const {
+    return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 void QtDesktop::SetTopmost(Form& window, bool topmost) {

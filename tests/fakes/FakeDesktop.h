@@ -20,6 +20,7 @@ class FakeDesktop : public Desktop {
     void SetTopmost(Form& window, bool topmost) override {
         Topmost.push_back(window.Name + (topmost ? " on" : " off"));
     }
+    bool HasSystemTray() const override { return SystemTray; }
 
     std::vector<std::string> Messages;
     ScreenSize ScreenSizeValue{1280, 1024};
@@ -27,6 +28,7 @@ class FakeDesktop : public Desktop {
     std::set<std::string> Files;
     int HelpOpened = 0;
     std::vector<std::string> Topmost;
+    bool SystemTray = true;
 };
 
 }  // namespace brindle::test
