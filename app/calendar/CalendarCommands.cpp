@@ -20,11 +20,15 @@ void RestoreCalendarWindow(Forms& forms, CalendarForm* w) {
     CloseAllOtherWindows(forms, w->Name);
 }
 
-void MinimiseCalendarWindow(Forms& forms, CalendarForm* w) {
+void MinimiseCalendarWindow(Forms& forms, Desktop& desktop, CalendarForm* w) {
     if (!w)
         return;
     w->State = WindowState::Minimised;
-    forms.Hide(*w);
+    // Without a tray there would be no way back to a hidden window: it stays shown, iconified.
+    if (desktop.HasSystemTray())
+        forms.Hide(*w);
+    else
+        forms.Show(*w);
     CloseAllOtherWindows(forms, w->Name);
 }
 

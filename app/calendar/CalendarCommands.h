@@ -14,7 +14,8 @@ struct CalendarForm;
 void BringToFront(Desktop& desktop, CalendarForm* window);
 // "Maximise": restores and shows the window and closes every other window.
 void RestoreCalendarWindow(Forms& forms, CalendarForm* window);
-// "Minimise": hides the window (the tray icon stays) and closes every other window.
-void MinimiseCalendarWindow(Forms& forms, CalendarForm* window);
+// "Minimise": hides the window (the tray icon stays) and closes every other window. Without a
+// system tray the window is iconified instead, so that it can be brought back.
+void MinimiseCalendarWindow(Forms& forms, Desktop& desktop, CalendarForm* window);
 
 }  // namespace brindle

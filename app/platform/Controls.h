@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace brindle {
 
@@ -57,6 +58,45 @@ struct ShapingControl {
 struct TimerControl {
     bool Enabled = false;
     int Interval = 1000;  // ms
+};
+
+// A text box (one line, or several when its window's design says so). Locked: the user cannot
+// edit it. MaxLength 0: no limit.
+struct TextBoxControl : Control {
+    std::string Text;
+    bool Locked = false;
+    int MaxLength = 0;
+};
+
+// A check box. Value: 0 unchecked, 1 checked, 2 grayed (set from code only; a click checks it).
+struct CheckBoxControl : Control {
+    std::string Caption;
+    int Value = 0;
+};
+
+// An option button; the option buttons of one container form a group with one of them chosen.
+struct OptionButtonControl : Control {
+    std::string Caption;
+    bool Value = false;
+};
+
+// A drop-down list. ListIndex -1: nothing chosen; Text is the chosen item's text.
+struct ComboBoxControl : Control {
+    std::vector<std::string> List;
+    int ListIndex = -1;
+    std::string Text;
+};
+
+// A slider between Min and Max.
+struct SliderControl : Control {
+    int Min = 0;
+    int Max = 10;
+    int Value = 0;
+};
+
+// A line of text the user cannot edit.
+struct LabelControl : Control {
+    std::string Caption;
 };
 
 }  // namespace brindle

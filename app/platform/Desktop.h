@@ -28,6 +28,8 @@ class Desktop {
     virtual bool FileExists(const std::string& path) const = 0;
     // Puts the window on top of all others (topmost) or back among them, showing it.
     virtual void SetTopmost(Form& window, bool topmost) = 0;
+    // Whether the desktop has a system tray to hold the program's icon.
+    virtual bool HasSystemTray() const = 0;
 };
 
 }  // namespace brindle

@@ -47,11 +47,4 @@ CalendarMaskettes::CalendarMaskettes(QWidget* window, const QString& programFold
         Restore(window, programFolder, formName, QStringLiteral("ImgDayIndicator"), report);
 }
 
-void CalendarMaskettes::SetYearPicture(int index, const QImage& picture, int k) {
-    if (shownYearPicture_[index] == k)
-        return;
-    shownYearPicture_[index] = k;
-    ImgYearPos[index]->SetPicture(picture);
-}
-
 }  // namespace brindle::qt

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QImage>
 #include <QString>
 #include <array>
 #include <functional>
@@ -27,12 +26,6 @@ class CalendarMaskettes {
     masklib::Maskette* TransPictureCtl1 = nullptr;
     masklib::Maskette* ImgDayIndicator = nullptr;
     std::array<masklib::Maskette*, 4> ImgYearPos{};
-
-    // Shows year picture `k` on digit `index`; the same picture again costs nothing.
-    void SetYearPicture(int index, const QImage& picture, int k);
-
-  private:
-    std::array<int, 4> shownYearPicture_{};
 };
 
 }  // namespace brindle::qt

@@ -1,18 +1,17 @@
 #include "qt/ProgramHost.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QTimer>
 #include <exception>
 
-#include "calendar/CalendarForm.h"
-#include "qt/CalendarWindowWidget.h"
+#include "qt/FormWindow.h"
+#include "qt/FormWindows.h"
 #include "startup/Startup.h"
 
 namespace brindle::qt {
 
 ProgramHost::ProgramHost(const QString& programFolder, PlayerFactory makePlayer)
-    : desktop_([this](Form& f) { return WindowOf(f); }),
+    : desktop_([this](Form& f) { return WindowOf(f); }, [this] { RefreshAll(); }),
       program_(programFolder.toStdString(), clock_, desktop_),
       makePlayer_(std::move(makePlayer)) {
     program_.forms.SetObserver(this);
@@ -37,7 +36,7 @@ bool ProgramHost::Start() {
     return ok && program_.CalendarWindow != nullptr;
 }
 
-void ProgramHost::Dispatch(const std::function<void(Program&)>& handler) {
+void ProgramHost::Dispatch(const Handler& handler) {
     ++depth_;
     try {
         handler(program_);
@@ -53,38 +52,37 @@ void ProgramHost::Dispatch(const std::function<void(Program&)>& handler) {
     }
 }
 
-QWidget* ProgramHost::WindowOf(const Form& form) const {
+std::unique_ptr<MoviePlayer> ProgramHost::MakePlayer(QWidget* window) {
+    return makePlayer_ ? makePlayer_(window) : nullptr;
+}
+
+FormWindow* ProgramHost::WindowOf(const Form& form) const {
     auto it = windows_.find(&form);
     return it == windows_.end() ? nullptr : it->second;
 }
 
 void ProgramHost::RefreshAll() {
-    for (auto& [form, window] : windows_) {
-        if (auto* calendar = qobject_cast<CalendarWindowWidget*>(window))
-            calendar->Refresh();
-    }
+    for (auto& [form, window] : windows_)
+        window->Refresh();
 }
 
 void ProgramHost::FormLoaded(Form& form) {
-    if (auto* calendar = dynamic_cast<CalendarForm*>(&form)) {
-        auto* window = new CalendarWindowWidget(*this, *calendar, makePlayer_);
+    if (FormWindow* window = MakeFormWindow(*this, form))
         windows_[&form] = window;
-    }
 }
 
 void ProgramHost::FormShown(Form& form) {
-    if (auto* calendar = qobject_cast<CalendarWindowWidget*>(WindowOf(form)))
-        calendar->Refresh();
+    if (FormWindow* window = WindowOf(form))
+        window->Refresh();
 }
 
 void ProgramHost::FormUnloaded(Form& form) {
     auto it = windows_.find(&form);
     if (it == windows_.end())
         return;
-    QWidget* window = it->second;
+    FormWindow* window = it->second;
     windows_.erase(it);
-    if (auto* calendar = qobject_cast<CalendarWindowWidget*>(window))
-        calendar->Detach();
+    window->Detach();
     window->hide();
     window->deleteLater();
 }

@@ -9,6 +9,7 @@
 #include "Program.h"
 #include "platform/Forms.h"
 #include "platform/MoviePlayer.h"
+#include "qt/FormHost.h"
 #include "qt/QtClock.h"
 #include "qt/QtDesktop.h"
 
@@ -16,14 +17,14 @@ class QWidget;
 
 namespace brindle::qt {
 
-class CalendarWindowWidget;
+class FormWindow;
 
 // Runs the program on Qt: owns the Program, makes a real window for every loaded form model,
 // feeds the windows' events into the behaviour and refreshes every window after each event.
-class ProgramHost : public QObject, public FormsObserver {
+class ProgramHost : public QObject, public FormHost, public FormsObserver {
     Q_OBJECT
   public:
-    using PlayerFactory = std::function<std::unique_ptr<MoviePlayer>(QWidget* parent)>;
+    using PlayerFactory = qt::PlayerFactory;
 
     ProgramHost(const QString& programFolder, PlayerFactory makePlayer);
     ~ProgramHost() override;
@@ -34,10 +35,11 @@ class ProgramHost : public QObject, public FormsObserver {
     // Runs one handler of the behaviour as one event: errors reach the user in a message box,
     // then every window is refreshed from its model. Nested calls (from inside a modal window)
     // refresh too; forms unloaded during the event are released when the outermost call ends.
-    void Dispatch(const std::function<void(Program&)>& handler);
+    void Dispatch(const Handler& handler) override;
 
-    Program& program() { return program_; }
-    QWidget* WindowOf(const Form& form) const;
+    Program& program() override { return program_; }
+    std::unique_ptr<MoviePlayer> MakePlayer(QWidget* window) override;
+    FormWindow* WindowOf(const Form& form) const;
     void RefreshAll();
 
     // FormsObserver
@@ -50,7 +52,7 @@ class ProgramHost : public QObject, public FormsObserver {
     QtDesktop desktop_;
     Program program_;
     PlayerFactory makePlayer_;
-    std::map<const Form*, QWidget*> windows_;
+    std::map<const Form*, FormWindow*> windows_;
     int depth_ = 0;
 };
 

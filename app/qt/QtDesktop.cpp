@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSystemTrayIcon>
 #include <QUrl>
 
 #include "qt/X11Window.h"
@@ -13,6 +14,8 @@
 namespace brindle::qt {
 
 void QtDesktop::ShowMessage(const std::string& text) {
+    if (beforeModal_)
+        beforeModal_();
     QMessageBox box(QMessageBox::NoIcon, kProgramTitle, QString::fromStdString(text),
                     QMessageBox::Ok);
     box.setObjectName(QStringLiteral("MessageBox"));
@@ -45,6 +48,10 @@ void QtDesktop::OpenHelp() {
 
 bool QtDesktop::FileExists(const std::string& path) const {
     return QFileInfo(QString::fromStdString(path)).isFile();
+}
+
+bool QtDesktop::HasSystemTray() const {
+    return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 void QtDesktop::SetTopmost(Form& window, bool topmost) {

@@ -12,8 +12,11 @@ namespace brindle::qt {
 // Desktop services on Qt and X11.
 class QtDesktop : public Desktop {
   public:
-    // `windowOf` finds the real window of a form model (null when it has none).
-    explicit QtDesktop(std::function<QWidget*(Form&)> windowOf) : windowOf_(std::move(windowOf)) {}
+    // `windowOf` finds the real window of a form model (null when it has none); `beforeModal`
+    // brings every window up to date before a modal loop (a message box) starts.
+    explicit QtDesktop(std::function<QWidget*(Form&)> windowOf,
+                       std::function<void()> beforeModal = {})
+        : windowOf_(std::move(windowOf)), beforeModal_(std::move(beforeModal)) {}
 
     void ShowMessage(const std::string& text) override;
     bool AskTryAgain(const std::string& text) override;
@@ -22,9 +25,11 @@ class QtDesktop : public Desktop {
     void OpenHelp() override;
     bool FileExists(const std::string& path) const override;
     void SetTopmost(Form& window, bool topmost) override;
+    bool HasSystemTray() const override;
 
   private:
     std::function<QWidget*(Form&)> windowOf_;
+    std::function<void()> beforeModal_;
     std::string helpFile_;
 };
 

@@ -67,7 +67,7 @@ void RestoreCalendarWindow(Program& program) {
 }
 
 void MinimiseCalendarWindow(Program& program) {
-    MinimiseCalendarWindow(program.forms, program.CalendarWindow);
+    MinimiseCalendarWindow(program.forms, program.desktop, program.CalendarWindow);
 }
 
 void BringToFront(Program& program) {

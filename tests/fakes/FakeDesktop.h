@@ -29,6 +29,7 @@ class FakeDesktop : public Desktop {
     void SetTopmost(Form& window, bool topmost) override {
         Topmost.push_back(window.Name + (topmost ? " on" : " off"));
     }
+    bool HasSystemTray() const override { return SystemTray; }
 
     std::vector<std::string> Messages;
     std::vector<std::string> Questions;
@@ -38,6 +39,7 @@ class FakeDesktop : public Desktop {
     std::set<std::string> Files;
     int HelpOpened = 0;
     std::vector<std::string> Topmost;
+    bool SystemTray = true;
 };
 
 }  // namespace brindle::test

@@ -5,6 +5,7 @@
 #include "calendar/CalendarForm.h"
 #include "gui/GuiApp.h"
 #include "gui/ProgramUnderTest.h"
+#include "qt/FormWindow.h"
 #include "qt/ProgramHost.h"
 
 namespace brindle::test {

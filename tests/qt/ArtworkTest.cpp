@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <cmath>
 #include <vector>
 
@@ -11,17 +10,8 @@
 namespace brindle::art {
 namespace {
 
-class ArtworkTest : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        if (QCoreApplication::instance() == nullptr) {
-            static int argc = 1;
-            static char name[] = "brindle_qt_tests";
-            static char* argv[] = {name, nullptr};
-            static QGuiApplication app(argc, argv);
-        }
-    }
-};
+// The application object comes from QtTestApp.cpp.
+class ArtworkTest : public ::testing::Test {};
 
 constexpr char kSizes[] = {'L', 'M', 'S'};
 

@@ -43,6 +43,9 @@ QtMoviePlayer::QtMoviePlayer(QWidget* window)
     // No sound output until a volume above 0 is asked for: the program keeps its clips silent,
     // and opening the sound device costs start-up time (and fails on machines without one).
     player_->setVideoOutput(video_.data());
+    // The player's control name on its window.
+    video_->setObjectName(QStringLiteral("MoviePlayer"));
+    video_->setAccessibleName(QStringLiteral("MoviePlayer"));
     video_->setFocusPolicy(Qt::StrongFocus);
     video_->installEventFilter(this);
     WatchVideoWindows();

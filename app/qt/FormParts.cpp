@@ -1,4 +1,4 @@
-#include "qt/CalendarParts.h"
+#include "qt/FormParts.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,19 +8,6 @@
 #include "qt/artwork/Artwork.h"
 
 namespace brindle::qt {
-
-QImage WithSeeThrough(const QImage& picture, QRgb maskColor) {
-    QImage out = picture.convertToFormat(QImage::Format_ARGB32);
-    const QRgb key = maskColor & 0xFFFFFF;
-    for (int y = 0; y < out.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x) {
-            if ((line[x] & 0xFFFFFF) == key)
-                line[x] = 0;
-        }
-    }
-    return out;
-}
 
 void PlaceWidget(QWidget* widget, const Control& c) {
     const int left = static_cast<int>(std::lround(c.Left));
@@ -49,6 +36,7 @@ void ApplyCursor(QWidget* widget, Cursor cursor) {
 
 PictureView::PictureView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void PictureView::SetImage(const QImage& image) {
@@ -63,11 +51,6 @@ void PictureView::paintEvent(QPaintEvent*) {
         return;
     QPainter p(this);
     p.drawImage(rect(), image_);
-}
-
-void PictureView::mousePressEvent(QMouseEvent* event) {
-    emit mousePressed(ButtonCode(event->button()), ShiftCode(event->modifiers()),
-                      event->position().toPoint().x(), event->position().toPoint().y());
 }
 
 ClickArea::ClickArea(QWidget* parent) : QWidget(parent) {

@@ -7,15 +7,13 @@
 
 namespace brindle::qt {
 
-// The picture with every pixel of `maskColor` (0xRRGGBB) made see-through.
-QImage WithSeeThrough(const QImage& picture, QRgb maskColor);
-
 // Places a widget at a model control's (possibly fractional) position and size.
 void PlaceWidget(QWidget* widget, const Control& control);
 // The widget's cursor for the model's mouse pointer.
 void ApplyCursor(QWidget* widget, Cursor cursor);
 
 // A plain picture on the window: paints its image at its size, see-through where the image is.
+// Clicks pass through it to what lies below.
 class PictureView : public QWidget {
     Q_OBJECT
   public:
@@ -24,12 +22,8 @@ class PictureView : public QWidget {
     void SetImage(const QImage& image);
     const QImage& Image() const { return image_; }
 
-  signals:
-    void mousePressed(int button, int shift, int x, int y);
-
   protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
 
   private:
     QImage image_;

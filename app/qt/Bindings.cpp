@@ -1,0 +1,271 @@
+#include "qt/Bindings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <cmath>
+
+#include "masklib/Maskette.h"
+#include "qt/FormParts.h"
+#include "qt/FormWindow.h"
+
+namespace brindle::qt {
+
+namespace {
+
+QString Text(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+}  // namespace
+
+PlacedBinding::PlacedBinding(FormWindow&, QWidget* widget, const Control& control)
+    : Binding(widget), widget_(widget), control_(control) {}
+
+void PlacedBinding::Refresh() {
+    PlaceWidget(widget_, control_);
+    ApplyCursor(widget_, control_.MousePointer);
+}
+
+PictureBinding::PictureBinding(FormWindow& window, PictureView* view, const PictureControl& control,
+                               PictureSource pictureOf)
+    : PlacedBinding(window, view, control),
+      view_(view),
+      picture_(control),
+      pictureOf_(std::move(pictureOf)) {}
+
+void PictureBinding::Refresh() {
+    if (picture_.Picture > 0)
+        view_->SetImage(pictureOf_(picture_.Picture));
+    PlacedBinding::Refresh();
+}
+
+ClickAreaBinding::ClickAreaBinding(FormWindow& window, ClickArea* area, const Control& control,
+                                   MouseHandler mouseDown, Handler dblClick)
+    : PlacedBinding(window, area, control) {
+    if (mouseDown) {
+        QObject::connect(area, &ClickArea::mousePressed, &window,
+                         [&window, mouseDown](int button, int shift, int x, int y) {
+                             window.Run([=](Program& p) { mouseDown(p, button, shift, x, y); });
+                         });
+    }
+    if (dblClick) {
+        QObject::connect(area, &ClickArea::doubleClicked, &window,
+                         [&window, dblClick] { window.Run(dblClick); });
+    }
+}
+
+MasketteBinding::MasketteBinding(FormWindow& window, masklib::Maskette* maskette,
+                                 const Control& control, MouseHandler mouseDown)
+    : Binding(maskette->Widget()), maskette_(maskette), control_(control) {
+    if (mouseDown) {
+        maskette->Events.MouseDown = [&window, mouseDown](std::int16_t& button, std::int16_t& shift,
+                                                          float& x, float& y) {
+            const int b = button, s = shift, px = static_cast<int>(x), py = static_cast<int>(y);
+            window.Run([=](Program& p) { mouseDown(p, b, s, px, py); });
+        };
+    }
+}
+
+MasketteBinding::MasketteBinding(FormWindow& window, masklib::Maskette* maskette,
+                                 const PictureControl& control, PictureSource pictureOf,
+                                 MouseHandler mouseDown)
+    : MasketteBinding(window, maskette, static_cast<const Control&>(control),
+                      std::move(mouseDown)) {
+    picture_ = &control;
+    pictureOf_ = std::move(pictureOf);
+}
+
+void MasketteBinding::Refresh() {
+    if (picture_ && picture_->Picture > 0 && picture_->Picture != shownPicture_) {
+        shownPicture_ = picture_->Picture;
+        maskette_->SetPicture(pictureOf_(shownPicture_));
+    }
+    maskette_->Move(static_cast<int>(std::lround(control_.Left)),
+                    static_cast<int>(std::lround(control_.Top)));
+    if (maskette_->Visible() != control_.Visible)
+        maskette_->SetVisible(control_.Visible);
+}
+
+TextBoxBinding::TextBoxBinding(FormWindow& window, QLineEdit* edit, TextBoxControl& control,
+                               Handler change)
+    : PlacedBinding(window, edit, control), line_(edit), text_(control) {
+    QObject::connect(edit, &QLineEdit::textChanged, &window,
+                     [&window, &control, change](const QString& text) {
+                         window.Run([&control, value = text.toStdString(), change](Program& p) {
+                             control.Text = value;
+                             if (change)
+                                 change(p);
+                         });
+                     });
+}
+
+TextBoxBinding::TextBoxBinding(FormWindow& window, QPlainTextEdit* edit, TextBoxControl& control,
+                               Handler change)
+    : PlacedBinding(window, edit, control), lines_(edit), text_(control) {
+    QObject::connect(
+        edit, &QPlainTextEdit::textChanged, &window, [&window, &control, edit, change] {
+            window.Run([&control, value = edit->toPlainText().toStdString(), change](Program& p) {
+                control.Text = value;
+                if (change)
+                    change(p);
+            });
+        });
+}
+
+void TextBoxBinding::Refresh() {
+    PlacedBinding::Refresh();
+    const QString text = Text(text_.Text);
+    if (line_) {
+        line_->setMaxLength(text_.MaxLength > 0 ? text_.MaxLength : 32767);
+        if (line_->text() != text)
+            line_->setText(text);
+        line_->setReadOnly(text_.Locked);
+    } else {
+        if (lines_->toPlainText() != text)
+            lines_->setPlainText(text);
+        lines_->setReadOnly(text_.Locked);
+    }
+}
+
+CheckBoxBinding::CheckBoxBinding(FormWindow& window, QCheckBox* box, CheckBoxControl& control,
+                                 Handler click)
+    : PlacedBinding(window, box, control), box_(box), check_(control) {
+    QObject::connect(box, &QCheckBox::clicked, &window, [&window, &control, click] {
+        window.Run([&control, click](Program& p) {
+            control.Value = control.Value == 1 ? 0 : 1;
+            if (click)
+                click(p);
+        });
+    });
+}
+
+void CheckBoxBinding::Refresh() {
+    PlacedBinding::Refresh();
+    if (box_->text() != Text(check_.Caption))
+        box_->setText(Text(check_.Caption));
+    const Qt::CheckState state = check_.Value == 1   ? Qt::Checked
+                                 : check_.Value == 2 ? Qt::PartiallyChecked
+                                                     : Qt::Unchecked;
+    box_->setTristate(state == Qt::PartiallyChecked);
+    if (box_->checkState() != state)
+        box_->setCheckState(state);
+}
+
+OptionButtonBinding::OptionButtonBinding(FormWindow& window, QRadioButton* button,
+                                         OptionButtonControl& control, Handler click)
+    : PlacedBinding(window, button, control), button_(button), option_(control) {
+    // The model keeps the group: the widgets only show it.
+    button->setAutoExclusive(false);
+    QObject::connect(button, &QRadioButton::clicked, &window, [this, &window, click] {
+        window.Run([this, &window, click](Program& p) {
+            for (OptionButtonBinding* other : window.BindingsOf<OptionButtonBinding>()) {
+                if (other->button_->parentWidget() == button_->parentWidget())
+                    other->option_.Value = other == this;
+            }
+            if (click)
+                click(p);
+        });
+    });
+}
+
+void OptionButtonBinding::Refresh() {
+    PlacedBinding::Refresh();
+    if (button_->text() != Text(option_.Caption))
+        button_->setText(Text(option_.Caption));
+    if (button_->isChecked() != option_.Value)
+        button_->setChecked(option_.Value);
+}
+
+ComboBoxBinding::ComboBoxBinding(FormWindow& window, QComboBox* combo, ComboBoxControl& control,
+                                 Handler click)
+    : PlacedBinding(window, combo, control), combo_(combo), list_(control) {
+    QObject::connect(combo, &QComboBox::currentIndexChanged, &window,
+                     [&window, &control, combo, click](int index) {
+                         window.Run([&control, index, text = combo->itemText(index).toStdString(),
+                                     click](Program& p) {
+                             control.ListIndex = index;
+                             control.Text = index >= 0 ? text : std::string();
+                             if (click)
+                                 click(p);
+                         });
+                     });
+}
+
+void ComboBoxBinding::Refresh() {
+    PlacedBinding::Refresh();
+    bool same = combo_->count() == static_cast<int>(list_.List.size());
+    for (int i = 0; same && i < combo_->count(); ++i)
+        same = combo_->itemText(i) == Text(list_.List[i]);
+    if (!same) {
+        combo_->clear();
+        for (const std::string& item : list_.List)
+            combo_->addItem(Text(item));
+    }
+    const int index = list_.ListIndex < combo_->count() ? list_.ListIndex : -1;
+    if (combo_->currentIndex() != index)
+        combo_->setCurrentIndex(index);
+}
+
+SliderBinding::SliderBinding(FormWindow& window, QSlider* slider, SliderControl& control,
+                             Handler change)
+    : PlacedBinding(window, slider, control), slider_(slider), value_(control) {
+    QObject::connect(slider, &QSlider::valueChanged, &window,
+                     [&window, &control, change](int value) {
+                         window.Run([&control, value, change](Program& p) {
+                             control.Value = value;
+                             if (change)
+                                 change(p);
+                         });
+                     });
+}
+
+void SliderBinding::Refresh() {
+    PlacedBinding::Refresh();
+    if (slider_->minimum() != value_.Min || slider_->maximum() != value_.Max)
+        slider_->setRange(value_.Min, value_.Max);
+    if (slider_->value() != value_.Value)
+        slider_->setValue(value_.Value);
+}
+
+LabelBinding::LabelBinding(FormWindow& window, QLabel* label, const LabelControl& control)
+    : PlacedBinding(window, label, control), label_(label), caption_(control) {}
+
+void LabelBinding::Refresh() {
+    PlacedBinding::Refresh();
+    if (label_->text() != Text(caption_.Caption))
+        label_->setText(Text(caption_.Caption));
+}
+
+TimerBinding::TimerBinding(FormWindow& window, QTimer* timer, const TimerControl& control,
+                           Handler tick)
+    : Binding(timer), timer_(timer), control_(control) {
+    QObject::connect(timer, &QTimer::timeout, &window, [&window, tick] { window.Run(tick); });
+}
+
+void TimerBinding::Refresh() {
+    if (timer_->interval() != control_.Interval)
+        timer_->setInterval(control_.Interval);
+    if (control_.Enabled && !timer_->isActive())
+        timer_->start();
+    if (!control_.Enabled && timer_->isActive())
+        timer_->stop();
+}
+
+TrayIconBinding::TrayIconBinding(FormWindow&, QSystemTrayIcon* icon, const TrayIconControl& control)
+    : Binding(icon), icon_(icon), control_(control) {}
+
+void TrayIconBinding::Refresh() {
+    if (icon_->toolTip() != Text(control_.TrayTip))
+        icon_->setToolTip(Text(control_.TrayTip));
+    if (icon_->isVisible() != control_.InTray)
+        icon_->setVisible(control_.InTray);
+}
+
+}  // namespace brindle::qt

@@ -1,0 +1,74 @@
+#include "qt/FormWindow.h"
+
+#include <QSignalBlocker>
+#include <cmath>
+
+#include "platform/Form.h"
+
+namespace brindle::qt {
+
+FormWindow::FormWindow(FormHost& host, Form& form, Qt::WindowFlags flags)
+    : QWidget(nullptr, flags), host_(host), form_(&form) {
+    const QString name = QString::fromStdString(form.Name);
+    setObjectName(name);
+    setWindowRole(name);
+    setAccessibleName(name);
+}
+
+FormWindow::~FormWindow() {
+    // The children outlive the bindings: nothing they report any more may reach a handler.
+    form_ = nullptr;
+    for (const auto& binding : bindings_)
+        QObject::disconnect(binding->Widget(), nullptr, this, nullptr);
+}
+
+void FormWindow::NameControl(QObject* control, const QString& name) {
+    control->setObjectName(name);
+    if (auto* widget = qobject_cast<QWidget*>(control))
+        widget->setAccessibleName(name);
+}
+
+void FormWindow::Refresh() {
+    if (!form_)
+        return;
+    for (const auto& binding : bindings_) {
+        const QSignalBlocker blocker(binding->Widget());
+        binding->Refresh();
+    }
+    RefreshWindow();
+    PlaceWindow();
+}
+
+void FormWindow::Detach() {
+    form_ = nullptr;
+}
+
+void FormWindow::Run(const Handler& handler) {
+    if (form_)
+        host_.Dispatch(handler);
+}
+
+void FormWindow::PlaceWindow() {
+    const Form& f = *form_;
+    const QPoint at(static_cast<int>(f.Left), static_cast<int>(f.Top));
+    if (pos() != at)
+        move(at);
+    const QSize size(static_cast<int>(std::lround(f.Width)),
+                     static_cast<int>(std::lround(f.Height)));
+    if (!size.isEmpty() && this->size() != size)
+        resize(size);
+    if (!f.Visible) {
+        if (isVisible())
+            hide();
+    } else if (f.State == WindowState::Minimised) {
+        if (!isMinimized())
+            showMinimized();
+    } else if (f.State == WindowState::Maximised) {
+        if (!isVisible() || !isMaximized())
+            showMaximized();
+    } else if (!isVisible() || isMinimized() || isMaximized()) {
+        showNormal();
+    }
+}
+
+}  // namespace brindle::qt

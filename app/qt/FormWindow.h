@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "qt/Bindings.h"
+#include "qt/FormHost.h"
+
+namespace brindle {
+struct Form;
+}
+
+namespace brindle::qt {
+
+// The real window of a form model. Each control is declared once, as a binding of its model
+// control, its widget and its handlers (see Bind); a refresh is one pass over the bindings with
+// each widget's own signals blocked, then the window's placement and visibility. What the user
+// does runs the bound handler through the host, as one event.
+//
+// The window carries the form's name as its object name, X11 window role and accessible name.
+class FormWindow : public QWidget {
+    Q_OBJECT
+  public:
+    FormWindow(FormHost& host, Form& form, Qt::WindowFlags flags = Qt::Window);
+    ~FormWindow() override;
+
+    // The form model; null once detached.
+    Form* form() const { return form_; }
+    FormHost& host() const { return host_; }
+
+    // Model -> widgets. Never runs a handler.
+    void Refresh();
+    // The form model is going away: from now on nothing is read of it or run for it.
+    virtual void Detach();
+    // Runs `handler` as one event of the program, while the window still has its form.
+    void Run(const Handler& handler);
+
+    // Declares a control: names `widget` after the control and keeps a binding of kind B made
+    // from (*this, widget, args...). Bindings refresh in the order they are declared.
+    template <class B, class W, class... Args>
+    W* Bind(const QString& name, W* widget, Args&&... args) {
+        B* binding = new B(*this, widget, std::forward<Args>(args)...);
+        bindings_.emplace_back(binding);
+        NameControl(binding->Widget(), name);
+        return widget;
+    }
+
+    // The bindings of kind B, in declaration order.
+    template <class B>
+    std::vector<B*> BindingsOf() const {
+        std::vector<B*> found;
+        for (const auto& b : bindings_) {
+            if (auto* one = dynamic_cast<B*>(b.get()))
+                found.push_back(one);
+        }
+        return found;
+    }
+
+  protected:
+    // Window-level state other than placement and visibility (a shape, say); runs after the
+    // bindings on every refresh.
+    virtual void RefreshWindow() {}
+
+  private:
+    static void NameControl(QObject* control, const QString& name);
+    void PlaceWindow();
+
+    FormHost& host_;
+    Form* form_;
+    std::vector<std::unique_ptr<Binding>> bindings_;
+};
+
+}  // namespace brindle::qt

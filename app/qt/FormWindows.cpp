@@ -1,0 +1,42 @@
+#include "qt/FormWindows.h"
+
+#include <typeindex>
+#include <typeinfo>
+
+#include "calendar/CalendarForm.h"
+#include "qt/CalendarWindowWidget.h"
+
+namespace brindle::qt {
+
+namespace {
+
+template <class Model, class Window>
+FormWindow* Make(FormHost& host, Form& form) {
+    return new Window(host, static_cast<Model&>(form));
+}
+
+struct Entry {
+    std::type_index model;
+    FormWindow* (*make)(FormHost&, Form&);
+};
+
+// One row per form model type and the window class that shows it.
+const Entry* Find(const Form& form) {
+    static const Entry table[] = {
+        {typeid(CalendarForm), Make<CalendarForm, CalendarWindowWidget>},
+    };
+    for (const Entry& entry : table) {
+        if (entry.model == typeid(form))
+            return &entry;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+FormWindow* MakeFormWindow(FormHost& host, Form& form) {
+    const Entry* entry = Find(form);
+    return entry ? entry->make(host, form) : nullptr;
+}
+
+}  // namespace brindle::qt

@@ -1,0 +1,17 @@
+#include "startup/CalendarKeys.h"
+
+#include "startup/Events.h"
+
+namespace brindle {
+
+KeyOutcome OnCalendarKeyDown(Program& program, int keyCode, int shift) {
+    if (keyCode == kKeyF1) {
+        ShowHelp(program);
+        return KeyOutcome::Handled;
+    }
+    if (keyCode == kKeyMenu || (keyCode == kKeyF10 && (shift & kShiftMask)))
+        return KeyOutcome::OpenOptionsMenu;
+    return KeyOutcome::NotHandled;
+}
+
+}  // namespace brindle

@@ -1,0 +1,34 @@
+#include "startup/TrayMenu.h"
+
+#include "startup/Events.h"
+
+namespace brindle {
+
+namespace {
+
+constexpr TrayMenuItem kItems[] = {
+    {"mnuExitItem", "Exit", ExitProgram},
+    {"mnuMaxItem", "Maximise", RestoreCalendarWindow},
+    {"mnuMinimiseItem", "Minimise", MinimiseCalendarWindow},
+    {"mnuAboutItem", "About", nullptr},
+    {"mnuHelpItem", "Help", ShowHelp},
+    {"mnuFrontItem", "Bring To Front", BringToFront},
+};
+
+}  // namespace
+
+std::span<const TrayMenuItem> TrayMenuItems() {
+    return kItems;
+}
+
+void OnTrayMenuItem(Program& program, std::string_view name) {
+    for (const TrayMenuItem& item : kItems) {
+        if (name == item.Name) {
+            if (item.Command)
+                item.Command(program);
+            return;
+        }
+    }
+}
+
+}  // namespace brindle

@@ -1,0 +1,270 @@
+// The form-window base and its bindings, offscreen: a refresh shows the model and runs no
+// handler; what the user does writes the model and then runs the control's handler, as one event.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSlider>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Program.h"
+#include "fakes/FakeClock.h"
+#include "fakes/FakeDesktop.h"
+#include "platform/MoviePlayer.h"
+#include "qt/FormWindow.h"
+
+namespace brindle::qt {
+namespace {
+
+struct SampleForm : Form {
+    SampleForm() : Form("frmSample") {}
+    TextBoxControl txtName, txtNotes;
+    CheckBoxControl chkDone;
+    OptionButtonControl optDaily, optWeekly, optAlone;
+    ComboBoxControl cboKind;
+    SliderControl sldVolume;
+    LabelControl lblTitle;
+};
+
+// Runs handlers the way the program's host does: the handler, then a refresh.
+class FakeHost : public FormHost {
+  public:
+    void Dispatch(const Handler& handler) override {
+        ++Events;
+        handler(program_);
+        if (Window)
+            Window->Refresh();
+    }
+    Program& program() override { return program_; }
+    std::unique_ptr<MoviePlayer> MakePlayer(QWidget*) override { return nullptr; }
+
+    FormWindow* Window = nullptr;
+    int Events = 0;
+
+  private:
+    test::FakeClock clock_;
+    test::FakeDesktop desktop_;
+    Program program_{"", clock_, desktop_};
+};
+
+// Every handler notes its name and the model value it saw.
+class SampleWindow : public FormWindow {
+  public:
+    SampleWindow(FormHost& host, SampleForm& f, std::vector<std::string>& log)
+        : FormWindow(host, f) {
+        auto note = [&log](std::string name, const auto& read) {
+            return [&log, name, read](Program&) { log.push_back(name + "=" + read()); };
+        };
+        Bind<TextBoxBinding>("txtName", new QLineEdit(this), f.txtName,
+                             note("txtName", [&f] { return f.txtName.Text; }));
+        Bind<TextBoxBinding>("txtNotes", new QPlainTextEdit(this), f.txtNotes,
+                             note("txtNotes", [&f] { return f.txtNotes.Text; }));
+        Bind<CheckBoxBinding>("chkDone", new QCheckBox(this), f.chkDone,
+                              note("chkDone", [&f] { return std::to_string(f.chkDone.Value); }));
+        auto options = [&f] {
+            return std::to_string(f.optDaily.Value) + std::to_string(f.optWeekly.Value) +
+                   std::to_string(f.optAlone.Value);
+        };
+        Bind<OptionButtonBinding>("optDaily", new QRadioButton(this), f.optDaily,
+                                  note("optDaily", options));
+        Bind<OptionButtonBinding>("optWeekly", new QRadioButton(this), f.optWeekly,
+                                  note("optWeekly", options));
+        auto* frame = new QGroupBox(this);  // another container: another group
+        Bind<OptionButtonBinding>("optAlone", new QRadioButton(frame), f.optAlone,
+                                  note("optAlone", options));
+        Bind<ComboBoxBinding>("cboKind", new QComboBox(this), f.cboKind, note("cboKind", [&f] {
+                                  return std::to_string(f.cboKind.ListIndex) + ":" + f.cboKind.Text;
+                              }));
+        Bind<SliderBinding>("sldVolume", new QSlider(this), f.sldVolume,
+                            note("sldVolume", [&f] { return std::to_string(f.sldVolume.Value); }));
+        Bind<LabelBinding>("lblTitle", new QLabel(this), f.lblTitle);
+    }
+
+    template <class W>
+    W* Get(const char* name) const {
+        return findChild<W*>(QString::fromLatin1(name));
+    }
+};
+
+void Type(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(widget, &press);
+        QCoreApplication::sendEvent(widget, &release);
+    }
+}
+
+struct FormWindowTest : ::testing::Test {
+    FormWindowTest() {
+        form.cboKind.List = {"Birthday", "Meeting", "Holiday"};
+        form.optAlone.Value = true;
+        host.Window = &window;
+        window.Refresh();
+    }
+    void Fill() {
+        form.txtName.Text = "Dentist";
+        form.txtName.Left = 12.4;
+        form.txtName.Top = 7.6;
+        form.txtName.Width = 100;
+        form.txtName.Height = 20;
+        form.txtNotes.Text = "Bring the card\nand the letter";
+        form.txtNotes.Locked = true;
+        form.chkDone.Value = 1;
+        form.chkDone.Caption = "Done";
+        form.optWeekly.Value = true;
+        form.cboKind.ListIndex = 1;
+        form.cboKind.Text = "Meeting";
+        form.cboKind.Enabled = false;
+        form.sldVolume.Max = 20;
+        form.sldVolume.Value = 15;
+        form.lblTitle.Caption = "Appointment";
+        form.lblTitle.Visible = false;
+    }
+
+    std::vector<std::string> log;
+    SampleForm form;
+    FakeHost host;
+    SampleWindow window{host, form, log};
+};
+
+TEST_F(FormWindowTest, RefreshShowsTheModelAndRunsNoHandler) {
+    Fill();
+    window.Refresh();
+    EXPECT_EQ(window.Get<QLineEdit>("txtName")->text(), "Dentist");
+    EXPECT_EQ(window.Get<QLineEdit>("txtName")->geometry(), QRect(12, 8, 100, 20));
+    EXPECT_EQ(window.Get<QPlainTextEdit>("txtNotes")->toPlainText(),
+              "Bring the card\nand the letter");
+    EXPECT_TRUE(window.Get<QPlainTextEdit>("txtNotes")->isReadOnly());
+    EXPECT_EQ(window.Get<QCheckBox>("chkDone")->checkState(), Qt::Checked);
+    EXPECT_EQ(window.Get<QCheckBox>("chkDone")->text(), "Done");
+    EXPECT_FALSE(window.Get<QRadioButton>("optDaily")->isChecked());
+    EXPECT_TRUE(window.Get<QRadioButton>("optWeekly")->isChecked());
+    EXPECT_TRUE(window.Get<QRadioButton>("optAlone")->isChecked());
+    EXPECT_EQ(window.Get<QComboBox>("cboKind")->count(), 3);
+    EXPECT_EQ(window.Get<QComboBox>("cboKind")->currentText(), "Meeting");
+    EXPECT_FALSE(window.Get<QComboBox>("cboKind")->isEnabled());
+    EXPECT_EQ(window.Get<QSlider>("sldVolume")->maximum(), 20);
+    EXPECT_EQ(window.Get<QSlider>("sldVolume")->value(), 15);
+    EXPECT_EQ(window.Get<QLabel>("lblTitle")->text(), "Appointment");
+    EXPECT_FALSE(window.Get<QLabel>("lblTitle")->isVisibleTo(&window));
+
+    // A second refresh with other values changes every widget again, still without a handler.
+    form.txtName.Text = "Optician";
+    form.txtNotes.Text.clear();
+    form.chkDone.Value = 2;
+    form.optWeekly.Value = false;
+    form.optDaily.Value = true;
+    form.cboKind.List = {"Anniversary"};
+    form.cboKind.ListIndex = 0;
+    form.sldVolume.Max = 5;  // the slider's value is clamped by the new range
+    form.sldVolume.Value = 2;
+    window.Refresh();
+    EXPECT_EQ(window.Get<QLineEdit>("txtName")->text(), "Optician");
+    EXPECT_EQ(window.Get<QCheckBox>("chkDone")->checkState(), Qt::PartiallyChecked);
+    EXPECT_TRUE(window.Get<QRadioButton>("optDaily")->isChecked());
+    EXPECT_FALSE(window.Get<QRadioButton>("optWeekly")->isChecked());
+    EXPECT_EQ(window.Get<QComboBox>("cboKind")->currentText(), "Anniversary");
+    EXPECT_EQ(window.Get<QSlider>("sldVolume")->value(), 2);
+
+    EXPECT_EQ(log, std::vector<std::string>{});
+    EXPECT_EQ(host.Events, 0);
+    EXPECT_EQ(form.txtName.Text, "Optician");  // the model is only read
+    EXPECT_EQ(form.sldVolume.Value, 2);
+}
+
+TEST_F(FormWindowTest, UserEditsWriteTheModelThenRunTheHandler) {
+    Fill();
+    form.txtNotes.Locked = false;
+    form.cboKind.Enabled = true;
+    window.Refresh();
+
+    window.Get<QLineEdit>("txtName")->end(false);
+    Type(window.Get<QLineEdit>("txtName"), "!");
+    window.Get<QCheckBox>("chkDone")->click();  // checked -> unchecked
+    window.Get<QRadioButton>("optDaily")->click();
+    window.Get<QRadioButton>("optDaily")->click();  // again: it stays chosen
+    window.Get<QComboBox>("cboKind")->setCurrentIndex(2);
+    window.Get<QSlider>("sldVolume")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+
+    EXPECT_EQ(form.txtName.Text, "Dentist!");
+    EXPECT_EQ(form.chkDone.Value, 0);
+    EXPECT_TRUE(form.optDaily.Value);
+    EXPECT_FALSE(form.optWeekly.Value);
+    EXPECT_TRUE(form.optAlone.Value);  // in its own container
+    EXPECT_EQ(form.cboKind.ListIndex, 2);
+    EXPECT_EQ(form.cboKind.Text, "Holiday");
+    EXPECT_EQ(form.sldVolume.Value, 16);
+    EXPECT_EQ(log, (std::vector<std::string>{"txtName=Dentist!", "chkDone=0", "optDaily=101",
+                                             "optDaily=101", "cboKind=2:Holiday", "sldVolume=16"}));
+    EXPECT_TRUE(window.Get<QRadioButton>("optDaily")->isChecked());  // shown as the model says
+
+    // From grayed, a click checks the box.
+    form.chkDone.Value = 2;
+    window.Refresh();
+    window.Get<QCheckBox>("chkDone")->click();
+    EXPECT_EQ(form.chkDone.Value, 1);
+    EXPECT_EQ(window.Get<QCheckBox>("chkDone")->checkState(), Qt::Checked);
+}
+
+TEST_F(FormWindowTest, TypingIntoAMultiLineTextBoxWritesTheModel) {
+    auto* notes = window.Get<QPlainTextEdit>("txtNotes");
+    notes->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(notes, &press);
+    EXPECT_EQ(form.txtNotes.Text, "a");
+    EXPECT_EQ(log, (std::vector<std::string>{"txtNotes=a"}));
+}
+
+TEST_F(FormWindowTest, WindowAndControlsCarryTheirNames) {
+    EXPECT_EQ(window.objectName(), "frmSample");
+    EXPECT_EQ(window.windowRole(), "frmSample");
+    EXPECT_EQ(window.accessibleName(), "frmSample");
+    for (const char* name : {"txtName", "txtNotes", "chkDone", "optDaily", "optWeekly", "optAlone",
+                             "cboKind", "sldVolume", "lblTitle"}) {
+        auto* control = window.Get<QWidget>(name);
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_EQ(control->accessibleName(), name);
+    }
+}
+
+TEST_F(FormWindowTest, ADetachedWindowShowsNothingNewAndRunsNothing) {
+    window.Detach();
+    form.txtName.Text = "Dentist";
+    window.Refresh();
+    EXPECT_EQ(window.Get<QLineEdit>("txtName")->text(), "");
+    Type(window.Get<QLineEdit>("txtName"), "x");
+    window.Get<QCheckBox>("chkDone")->click();
+    EXPECT_EQ(host.Events, 0);
+    EXPECT_EQ(form.txtName.Text, "Dentist");
+    EXPECT_EQ(form.chkDone.Value, 0);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(FormWindowTest, TheWindowFollowsItsFormsPlacementAndVisibility) {
+    form.Left = 40;
+    form.Top = 30;
+    form.Width = 320;
+    form.Height = 200;
+    form.Visible = true;
+    window.Refresh();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.pos(), QPoint(40, 30));
+    EXPECT_EQ(window.size(), QSize(320, 200));
+    form.Visible = false;
+    window.Refresh();
+    EXPECT_FALSE(window.isVisible());
+}
+
+}  // namespace
+}  // namespace brindle::qt

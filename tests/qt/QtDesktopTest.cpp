@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <string>
+#include <vector>
+
+#include "qt/QtDesktop.h"
+
+namespace brindle::qt {
+namespace {
+
+// A message box is a modal loop: the windows are brought up to date before it opens.
+TEST(QtDesktopTest, MessageBoxRefreshesTheWindowsBeforeItOpens) {
+    std::vector<std::string> events;
+    QtDesktop desktop(
+        [](Form&) { return nullptr; },
+        [&events] {
+            events.push_back(QApplication::activeModalWidget() ? "refresh in box" : "refresh");
+        });
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, &closer, [&events] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            events.push_back("box: " + box->text().toStdString());
+            box->accept();
+        }
+    });
+    closer.start();
+    desktop.ShowMessage("Saved.");
+    EXPECT_EQ(events, (std::vector<std::string>{"refresh", "box: Saved."}));
+}
+
+}  // namespace
+}  // namespace brindle::qt
