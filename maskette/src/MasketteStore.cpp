@@ -146,9 +146,9 @@ const std::vector<Maskette::State::Property>& Maskette::State::Properties() {
     using I32 = std::int32_t;
     static const std::vector<Property> kTable = [] {
         std::vector<Property> t;
-        // In the stored order. The reading order differs: Stretch comes first and Transparent
-        // right after Picture, so that the picture is shaped once in its final mode, and
-        // BorderWidth last, whose reshape then draws the border with its colour and style.
+        // In the stored order. The reading order (the numbers) differs: Stretch comes before
+        // Picture, whose setter shapes the control for it; Transparent right after Picture; and
+        // BorderWidth last, whose setter reshapes with the border's colour and style read.
         t.push_back(P::Kept<Colour>("MaskColor", 2, 0, &S::maskColor,
                                     [](S& s, Colour v) { s.control.SetMaskColor(v); }));
         // Nothing when read or left out; a new control has the empty picture (InitProperties).

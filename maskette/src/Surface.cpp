@@ -291,8 +291,14 @@ void Surface::State::Rescale() {
     if (scaleMode_ == kUser) {
         return;
     }
-    scaleWidth_ = static_cast<float>(WidthTwips() / TwipsPerUnit(scaleMode_, true));
-    scaleHeight_ = static_cast<float>(HeightTwips() / TwipsPerUnit(scaleMode_, false));
+    // A scale extent is never 0 (SetScaleWidth and SetScaleHeight refuse it, and a stored 0
+    // could not be read back): a side of no pixels keeps the extent it had.
+    if (widthPx_ > 0) {
+        scaleWidth_ = static_cast<float>(WidthTwips() / TwipsPerUnit(scaleMode_, true));
+    }
+    if (heightPx_ > 0) {
+        scaleHeight_ = static_cast<float>(HeightTwips() / TwipsPerUnit(scaleMode_, false));
+    }
 }
 
 void Surface::SetScaleMode(std::int16_t mode) {

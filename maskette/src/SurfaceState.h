@@ -14,7 +14,7 @@ struct MASKLIB_INTERNAL Surface::State {
     double ToPixelY(float y) const;
     float WidthTwips() const { return static_cast<float>(widthPx_ * kTwipsPerPixel); }
     float HeightTwips() const { return static_cast<float>(heightPx_ * kTwipsPerPixel); }
-    // Scale extents follow the size unless the scale is user-defined.
+    // Scale extents follow the size unless the scale is user-defined (or the side is empty).
     void Rescale();
     // The drawing layer follows the size, keeping what was drawn.
     void ResizeLayer();

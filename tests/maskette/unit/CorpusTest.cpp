@@ -1,5 +1,6 @@
 // The fuzzer's corpus as regression inputs: every set there loads or is refused with the
-// library's error, quickly; the ones that once failed ("regress-*") are refused.
+// library's error, quickly, and what a loaded control saves loads again. Sets too large to show
+// ("refuse-*") are refused; "regress-*" are inputs the fuzzer once failed on.
 
 #include <gtest/gtest.h>
 
@@ -32,11 +33,15 @@ TEST(Corpus, EverySetLoadsOrIsRefusedQuickly) {
         try {
             masklib::LoadControl(*control, bytes);
             (void)control->GetSurface().Render();
+            masklib_test::FakeSurface surface;
+            masklib::Maskette again(surface);
+            const QByteArray saved = masklib::SaveControl(*control).ToBytes();
+            EXPECT_NO_THROW(masklib::LoadControl(again, saved)) << "what it saves loads again";
         } catch (const masklib::Error&) {
             refused = true;
         }
         EXPECT_LT(timer.elapsed(), 2000);
-        if (name.startsWith(QLatin1String("regress-"))) {
+        if (name.startsWith(QLatin1String("refuse-"))) {
             EXPECT_TRUE(refused);
         }
     }

@@ -326,3 +326,22 @@ TEST_F(MasketteOnFake, SaveAndLoadRoundTrip) {
     EXPECT_EQ(loaded.ToolTipText(), "Today");
     EXPECT_EQ(SaveControl(loaded).ToBytes(), saved);
 }
+
+TEST_F(MasketteOnFake, AnEmptyControlKeepsAScaleItsSavedSetCanLoad) {
+    // ScaleWidth and ScaleHeight cannot be set to 0; a control sized to nothing in a unit scale
+    // keeps the extents it had, so that what it saves loads again.
+    for (const QSize size : {QSize(0, 20), QSize(20, 0), QSize(0, 0)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        FakeSurface surface;
+        Maskette control(surface);
+        control.SetScaleMode(kPixels);
+        control.HostResize(size.width(), size.height());
+        EXPECT_NE(control.ScaleWidth(), 0.0f);
+        EXPECT_NE(control.ScaleHeight(), 0.0f);
+        FakeSurface other;
+        Maskette loaded(other);
+        EXPECT_NO_THROW(LoadControl(loaded, SaveControl(control)));
+        EXPECT_EQ(other.PixelWidth(), size.width());
+        EXPECT_EQ(other.PixelHeight(), size.height());
+    }
+}
