@@ -1,0 +1,125 @@
+#include "agenda/Agenda.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "agenda/TextForms.h"
+#include "calendar/DayMarkers.h"
+#include "calendar/MonthModel.h"
+#include "store/DateText.h"
+
+namespace brindle::agenda {
+
+using namespace std::chrono;
+
+std::optional<CalendarDate> StoredDate(std::string_view text) {
+    if (text.empty() || text == kMainVideoDate)
+        return std::nullopt;
+    const DatePieces p = SplitDateText(text);
+    if (p.Year < 1 || p.Year > 9999 || p.Month < 1 || p.Month > 12 || p.Day < 1 ||
+        p.Day > MonthLength(p.Month, p.Year)) {
+        return std::nullopt;
+    }
+    return CalendarDate{p.Day, p.Month, p.Year};
+}
+
+CalendarDate FromChrono(year_month_day date) {
+    return {static_cast<int>(static_cast<unsigned>(date.day())),
+            static_cast<int>(static_cast<unsigned>(date.month())), static_cast<int>(date.year())};
+}
+
+std::optional<year_month_day> ParseIsoDate(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+        return std::nullopt;
+    auto number = [&](std::size_t at, std::size_t n, int& value) {
+        const char* first = text.data() + at;
+        for (std::size_t k = 0; k < n; ++k) {
+            if (first[k] < '0' || first[k] > '9')
+                return false;
+        }
+        return std::from_chars(first, first + n, value).ec == std::errc{};
+    };
+    int y = 0, m = 0, d = 0;
+    if (!number(0, 4, y) || !number(5, 2, m) || !number(8, 2, d) || y < 1)
+        return std::nullopt;
+    const year_month_day date{year{y}, month{unsigned(m)}, day{unsigned(d)}};
+    if (!date.ok())
+        return std::nullopt;
+    return date;
+}
+
+void AppendIsoDate(std::string& out, const CalendarDate& date) {
+    AppendPadded(out, date.Year, 4);
+    out += '-';
+    AppendPadded(out, date.Month, 2);
+    out += '-';
+    AppendPadded(out, date.Day, 2);
+}
+
+std::optional<int> TimeOfDay(std::string_view text) {
+    int parts[3] = {0, 0, 0};
+    int count = 0;
+    std::size_t i = 0;
+    while (count < 3) {
+        const std::size_t start = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        const std::size_t digits = i - start;
+        if (digits < 1 || digits > 2 || (count > 0 && digits != 2))
+            return std::nullopt;
+        std::from_chars(text.data() + start, text.data() + i, parts[count++]);
+        if (i == text.size())
+            break;
+        if (text[i++] != ':')
+            return std::nullopt;
+    }
+    if (i != text.size() || count < 2 || parts[0] > 23 || parts[1] > 59 || parts[2] > 59)
+        return std::nullopt;
+    return parts[0] * 3600 + parts[1] * 60 + parts[2];
+}
+
+std::optional<AgendaEntry> NextEntry(const AgendaStore& store, year_month_day today) {
+    const NextAppointment next = FindNextAppointment(store.Records, today);
+    const auto index = static_cast<std::size_t>(next.NextAppointmentIndex);
+    if (index >= store.Records.size())
+        return std::nullopt;
+    // Index 0 is also what the rule gives when nothing qualifies.
+    const std::optional<CalendarDate> date = StoredDate(store.Records.EventDate(index));
+    if (!date)
+        return std::nullopt;
+    const std::optional<long> ahead = CalendarDaysFrom(today, date->Day, date->Month, date->Year);
+    if (!ahead || *ahead < 0 || *ahead > kNextAppointmentHorizonDays ||
+        DateKey(*date) < DateKey(FromChrono(today))) {
+        return std::nullopt;
+    }
+    return AgendaEntry{index, *date};
+}
+
+std::vector<AgendaEntry> UpcomingEntries(const AgendaStore& store, year_month_day today,
+                                         std::optional<long> days) {
+    const long todayKey = DateKey(FromChrono(today));
+    const AppointmentList& records = store.Records;
+    std::vector<AgendaEntry> entries;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const std::string_view text = records.EventDate(i);
+        if (text.empty())
+            continue;
+        const std::optional<CalendarDate> date = StoredDate(text);
+        if (!date || DateKey(*date) < todayKey)
+            continue;
+        if (days) {
+            const std::optional<long> ahead =
+                CalendarDaysFrom(today, date->Day, date->Month, date->Year);
+            if (!ahead || *ahead >= *days)
+                continue;
+        }
+        entries.push_back({i, *date});
+    }
+    std::sort(entries.begin(), entries.end(), [](const AgendaEntry& a, const AgendaEntry& b) {
+        const long ka = DateKey(a.Date), kb = DateKey(b.Date);
+        return ka != kb ? ka < kb : a.Index < b.Index;
+    });
+    return entries;
+}
+
+}  // namespace brindle::agenda
