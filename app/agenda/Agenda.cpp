@@ -12,15 +12,56 @@ namespace brindle::agenda {
 
 using namespace std::chrono;
 
+namespace {
+
+bool Digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The form the program writes for the years 1000 to 9999: d/MM/yyyy, the day without a
+// leading zero. Read straight away, it gives the pieces the general reading gives.
+bool ReadStoredForm(std::string_view t, DatePieces& p) {
+    if (t.size() != 9 && t.size() != 10)
+        return false;
+    const std::size_t a = t.size() - 9;  // a second digit of the day
+    if (!Digit(t[0]) || t[0] == '0' || (a && !Digit(t[1])) || t[1 + a] != '/' || !Digit(t[2 + a]) ||
+        !Digit(t[3 + a]) || t[4 + a] != '/' || !Digit(t[5 + a]) || t[5 + a] == '0' ||
+        !Digit(t[6 + a]) || !Digit(t[7 + a]) || !Digit(t[8 + a])) {
+        return false;
+    }
+    auto digits = [&](std::size_t at, std::size_t n) {
+        int v = 0;
+        for (std::size_t k = 0; k < n; ++k)
+            v = v * 10 + (t[at + k] - '0');
+        return v;
+    };
+    p.Day = digits(0, 1 + a);
+    p.Month = digits(2 + a, 2);
+    p.Year = digits(5 + a, 4);
+    p.Count = 3;
+    return true;
+}
+
+}  // namespace
+
 std::optional<CalendarDate> StoredDate(std::string_view text) {
     if (text.empty() || text == kMainVideoDate)
         return std::nullopt;
-    const DatePieces p = SplitDateText(text);
+    DatePieces p;
+    if (!ReadStoredForm(text, p))
+        p = SplitDateText(text);
     if (p.Year < 1 || p.Year > 9999 || p.Month < 1 || p.Month > 12 || p.Day < 1 ||
         p.Day > MonthLength(p.Month, p.Year)) {
         return std::nullopt;
     }
     return CalendarDate{p.Day, p.Month, p.Year};
+}
+
+bool InStoredForm(std::string_view text, const CalendarDate& date) {
+    DatePieces p;
+    if (ReadStoredForm(text, p))
+        return p.Day == date.Day && p.Month == date.Month && p.Year == date.Year;
+    return text == MakeDateText(date.Day, date.Month, date.Year);
 }
 
 CalendarDate FromChrono(year_month_day date) {
@@ -60,15 +101,16 @@ std::optional<int> TimeOfDay(std::string_view text) {
     int parts[3] = {0, 0, 0};
     int count = 0;
     std::size_t i = 0;
-    while (count < 3) {
+    for (;;) {
         const std::size_t start = i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-            ++i;
+        int value = 0;
+        while (i < text.size() && Digit(text[i]) && i - start < 3)
+            value = value * 10 + (text[i++] - '0');
         const std::size_t digits = i - start;
         if (digits < 1 || digits > 2 || (count > 0 && digits != 2))
             return std::nullopt;
-        std::from_chars(text.data() + start, text.data() + i, parts[count++]);
-        if (i == text.size())
+        parts[count++] = value;
+        if (i == text.size() || count == 3)
             break;
         if (text[i++] != ':')
             return std::nullopt;
@@ -115,10 +157,13 @@ std::vector<AgendaEntry> UpcomingEntries(const AgendaStore& store, year_month_da
         }
         entries.push_back({i, *date});
     }
-    std::sort(entries.begin(), entries.end(), [](const AgendaEntry& a, const AgendaEntry& b) {
+    // Entries of one day keep their stored order: they were gathered by index.
+    const auto earlier = [](const AgendaEntry& a, const AgendaEntry& b) {
         const long ka = DateKey(a.Date), kb = DateKey(b.Date);
         return ka != kb ? ka < kb : a.Index < b.Index;
-    });
+    };
+    if (!std::is_sorted(entries.begin(), entries.end(), earlier))
+        std::sort(entries.begin(), entries.end(), earlier);
     return entries;
 }
 

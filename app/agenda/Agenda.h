@@ -24,6 +24,10 @@ struct CalendarDate {
 // pieces that name no day of the calendar in the years 1 to 9999.
 std::optional<CalendarDate> StoredDate(std::string_view text);
 
+// The text is exactly what the program writes for the day it names (7/03/2024, not 07/03/2024),
+// so that looking that day up finds it.
+bool InStoredForm(std::string_view text, const CalendarDate& date);
+
 // Orders the days of the calendar (29/02/2100 between 28/02/2100 and 1/03/2100).
 inline long DateKey(const CalendarDate& d) {
     return (long(d.Year) * 100 + d.Month) * 100 + d.Day;

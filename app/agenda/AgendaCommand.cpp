@@ -103,14 +103,15 @@ int Check(const Job& job) {
 int Next(const Job& job) {
     const std::optional<AgendaEntry> next = NextEntry(job.Store, job.Today);
     std::string& out = job.Out.Buffer();
+    EntryFormat format(job.Keys);
     if (job.Options.Json) {
         if (next)
-            AppendEntryJson(out, job.Store.Records, *next, job.Keys);
+            format.Json(out, job.Store.Records, *next);
         else
             out += "null";
         out += '\n';
     } else if (next) {
-        AppendEntryLine(out, job.Store.Records, *next, job.Keys);
+        format.Line(out, job.Store.Records, *next);
     } else {
         out += "no appointment from today to " + std::to_string(kNextAppointmentHorizonDays) +
                " days ahead\n";
@@ -153,16 +154,17 @@ int List(const Job& job) {
     const std::vector<AgendaEntry> entries =
         UpcomingEntries(job.Store, job.Today, job.Options.Days);
     Output& out = job.Out;
+    EntryFormat format(job.Keys);
     if (job.Options.Json)
         out << "[";
     const char* separator = "\n";
     for (const AgendaEntry& e : entries) {
         if (job.Options.Json) {
             out.Buffer() += separator;
-            AppendEntryJson(out.Buffer(), job.Store.Records, e, job.Keys);
+            format.Json(out.Buffer(), job.Store.Records, e);
             separator = ",\n";
         } else {
-            AppendEntryLine(out.Buffer(), job.Store.Records, e, job.Keys);
+            format.Line(out.Buffer(), job.Store.Records, e);
         }
         out.Written();
     }

@@ -12,8 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kBlankRecordBytes = 38;
-
 bool IsFile(const fs::path& path, std::int64_t* changedAt) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
@@ -86,17 +84,6 @@ std::string ShortFileDamage(const AgendaStore& store) {
     return std::string(kAppointmentFileName) + " is short: it holds " +
            std::to_string(store.WholeRecords) + " whole records of the " + counted + " " +
            kSettingsFileName + " counts; the rest read blank";
-}
-
-std::size_t RecordBytes(const AgendaStore& store) {
-    std::size_t bytes = 0;
-    const AppointmentList& r = store.Records;
-    for (std::size_t i = 0; i < store.WholeRecords && i < r.size(); ++i) {
-        bytes += kBlankRecordBytes + r.VideoFile(i).size() + r.StartTime(i).size() +
-                 r.EndTime(i).size() + r.EventDate(i).size() + r.Heading(i).size() +
-                 r.Body(i).size();
-    }
-    return bytes;
 }
 
 }  // namespace brindle::agenda

@@ -48,7 +48,4 @@ AgendaStore LoadAgendaStore(const std::filesystem::path& folder);
 // reads blank either way).
 std::string ShortFileDamage(const AgendaStore& store);
 
-// Bytes the records Details.amc holds in full take, from byte 0.
-std::size_t RecordBytes(const AgendaStore& store);
-
 }  // namespace brindle::agenda

@@ -4,9 +4,8 @@
 
 namespace brindle::agenda {
 
-void AppendEntryLine(std::string& out, const AppointmentList& records, const AgendaEntry& entry,
-                     const ScramblingKeys& keys) {
-    const AppointmentRecord r = records.Get(entry.Index);
+void EntryFormat::Line(std::string& out, const AppointmentList& records, const AgendaEntry& entry) {
+    const AppointmentView r = records.View(entry.Index);
     AppendIsoDate(out, entry.Date);
     out += "  ";
     if (r.AllDay) {
@@ -19,13 +18,13 @@ void AppendEntryLine(std::string& out, const AppointmentList& records, const Age
     out += "  ";
     if (r.Cancelled)
         out += "[cancelled] ";
-    AppendLineText(out, DecodeText(keys.TextKey, r.Heading));
+    DecodeTextInto(keys_.TextKey, r.Heading, heading_);
+    AppendLineText(out, heading_);
     out += '\n';
 }
 
-void AppendEntryJson(std::string& out, const AppointmentList& records, const AgendaEntry& entry,
-                     const ScramblingKeys& keys) {
-    const AppointmentRecord r = records.Get(entry.Index);
+void EntryFormat::Json(std::string& out, const AppointmentList& records, const AgendaEntry& entry) {
+    const AppointmentView r = records.View(entry.Index);
     out += "{\"index\": ";
     AppendNumber(out, static_cast<long long>(entry.Index));
     out += ", \"date\": \"";
@@ -41,7 +40,8 @@ void AppendEntryJson(std::string& out, const AppointmentList& records, const Age
     out += ", \"series\": ";
     AppendNumber(out, r.SeriesNumber);
     out += ", \"heading\": ";
-    AppendJsonString(out, DecodeText(keys.TextKey, r.Heading));
+    DecodeTextInto(keys_.TextKey, r.Heading, heading_);
+    AppendJsonString(out, heading_);
     out += '}';
 }
 

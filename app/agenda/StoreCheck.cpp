@@ -1,7 +1,9 @@
 #include "agenda/StoreCheck.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <thread>
 #include <utility>
 
 #include "agenda/Agenda.h"
@@ -20,16 +22,34 @@ std::string Quoted(std::string_view text) {
     return out;
 }
 
+// The characters a scrambled text is written with: 0-9 and A-F.
+constexpr auto kScrambledCharacters = [] {
+    std::array<bool, 256> ok{};
+    for (int c = '0'; c <= '9'; ++c)
+        ok[std::size_t(c)] = true;
+    for (int c = 'A'; c <= 'F'; ++c)
+        ok[std::size_t(c)] = true;
+    return ok;
+}();
+
 // Why a stored scrambled text is none, or empty when it is one.
 std::string ScrambledFault(std::string_view text) {
     if (text.size() % 2 != 0)
         return "has an odd number of characters";
     for (char c : text) {
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')))
+        if (!kScrambledCharacters[static_cast<unsigned char>(c)])
             return "holds " + Quoted(std::string_view(&c, 1)) + ", which is no hex digit";
     }
     return {};
 }
+
+// Records checked by one thread: its findings in record order, the bytes of the records and the
+// days of the dated ones.
+struct Part {
+    std::vector<std::string> Findings;
+    std::size_t Bytes = 0;
+    std::vector<std::pair<long, std::uint32_t>> Dated;  // (day, index)
+};
 
 class Checker {
   public:
@@ -37,11 +57,35 @@ class Checker {
 
     std::vector<std::string> Run() {
         CheckSettings();
-        CheckFileLength();
+        // The records are checked in parts on several threads when there are many: the check
+        // then takes about as long as reading the file.
         const std::size_t checked = std::min(store_.WholeRecords, store_.Count);
-        for (std::size_t i = 0; i < checked; ++i)
-            CheckRecord(i);
-        CheckSharedDates(checked);
+        const std::size_t threads =
+            checked < 8192 ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+        std::vector<Part> parts(threads);
+        {
+            std::vector<std::jthread> running;
+            for (std::size_t t = 0; t < threads; ++t) {
+                const std::size_t begin = checked * t / threads;
+                const std::size_t end = checked * (t + 1) / threads;
+                if (t + 1 < threads)
+                    running.emplace_back([=, this, &parts] { CheckRecords(begin, end, parts[t]); });
+                else
+                    CheckRecords(begin, end, parts[t]);
+            }
+        }
+        for (const Part& part : parts)
+            recordBytes_ += part.Bytes;
+        // What concerns the whole file comes before what concerns single records.
+        CheckFileLength();
+        std::vector<std::pair<long, std::uint32_t>> dated;
+        dated.reserve(checked);
+        for (Part& part : parts) {
+            for (std::string& f : part.Findings)
+                Add(std::move(f));
+            dated.insert(dated.end(), part.Dated.begin(), part.Dated.end());
+        }
+        CheckSharedDates(dated);
         return std::move(findings_);
     }
 
@@ -84,7 +128,8 @@ class Checker {
             Add("count mismatch: " + RecordName(store_.Count) + ", the blank spare by the count " +
                 kSettingsFileName + " gives, holds a record the program never reads");
         }
-        const std::size_t used = RecordBytes(store_);
+        const AppointmentView spare = store_.Records.View(store_.Count);
+        const std::size_t used = recordBytes_ + BytesOf(spare);
         if (store_.DetailsSize > used) {
             Add("count mismatch: " + std::string(kAppointmentFileName) + " holds " +
                 std::to_string(store_.DetailsSize - used) + " bytes behind the " +
@@ -93,36 +138,61 @@ class Checker {
         }
     }
 
-    void CheckText(std::size_t i, const char* field, std::string_view key, std::string_view text) {
-        if (const std::string fault = ScrambledFault(text); !fault.empty()) {
-            Add(RecordName(i) + ": undecodable text: the " + field + " " + fault);
-        } else if (!IsUtf8(DecodeText(key, text))) {
-            Add(RecordName(i) + ": undecodable text: the " + field + " is no UTF-8 text");
-        }
+    void CheckRecords(std::size_t begin, std::size_t end, Part& part) const {
+        part.Dated.reserve(end - begin);
+        std::string plain;  // reused for every decoded text
+        for (std::size_t i = begin; i < end; ++i)
+            CheckRecord(i, part, plain);
     }
 
-    void CheckRecord(std::size_t i) {
-        const AppointmentRecord r = store_.Records.Get(i);
-        CheckText(i, "video file", keys_.PathKey, r.VideoFile);
-        CheckText(i, "heading", keys_.TextKey, r.Heading);
-        CheckText(i, "body", keys_.TextKey, r.Body);
+    void CheckText(std::size_t i, const char* field, std::string_view key, std::string_view text,
+                   Part& part, std::string& plain) const {
+        if (text.empty())
+            return;
+        if (const std::string fault = ScrambledFault(text); !fault.empty()) {
+            part.Findings.push_back(RecordName(i) + ": undecodable text: the " + field + " " +
+                                    fault);
+            return;
+        }
+        DecodeTextInto(key, text, plain);
+        if (!IsUtf8(plain))
+            part.Findings.push_back(RecordName(i) + ": undecodable text: the " + field +
+                                    " is no UTF-8 text");
+    }
+
+    static std::size_t BytesOf(const AppointmentView& r) {
+        constexpr std::size_t kBlankRecordBytes = 38;
+        return kBlankRecordBytes + r.VideoFile.size() + r.StartTime.size() + r.EndTime.size() +
+               r.EventDate.size() + r.Heading.size() + r.Body.size();
+    }
+
+    void CheckRecord(std::size_t i, Part& part, std::string& plain) const {
+        const AppointmentView r = store_.Records.View(i);
+        part.Bytes += BytesOf(r);
+        CheckText(i, "video file", keys_.PathKey, r.VideoFile, part, plain);
+        CheckText(i, "heading", keys_.TextKey, r.Heading, part, plain);
+        CheckText(i, "body", keys_.TextKey, r.Body, part, plain);
         const bool mainVideo = r.EventDate == kMainVideoDate;
+        if (mainVideo)
+            part.Dated.emplace_back(0, std::uint32_t(i));
         if (r.EventDate.empty()) {
-            Add(RecordName(i) + ": the record has no date");
+            part.Findings.push_back(RecordName(i) + ": the record has no date");
         } else if (!mainVideo) {
             const std::optional<CalendarDate> date = StoredDate(r.EventDate);
+            if (date)
+                part.Dated.emplace_back(DateKey(*date), std::uint32_t(i));
             if (!date) {
-                Add(RecordName(i) + ": the date is no date");
-            } else if (const std::string form = MakeDateText(date->Day, date->Month, date->Year);
-                       form != r.EventDate) {
-                Add(RecordName(i) + ": the date is not in the stored form " + Quoted(form) +
-                    ", so the day it names never finds it");
+                part.Findings.push_back(RecordName(i) + ": the date is no date");
+            } else if (!InStoredForm(r.EventDate, *date)) {
+                part.Findings.push_back(RecordName(i) + ": the date is not in the stored form " +
+                                        Quoted(MakeDateText(date->Day, date->Month, date->Year)) +
+                                        ", so the day it names never finds it");
             }
             for (const auto& [what, time] :
-                 {std::pair{"start", &r.StartTime}, std::pair{"end", &r.EndTime}}) {
-                if (!TimeOfDay(*time))
-                    Add(RecordName(i) + ": the " + what + " time " + Quoted(*time) +
-                        " is no time of day");
+                 {std::pair{"start", r.StartTime}, std::pair{"end", r.EndTime}}) {
+                if (!TimeOfDay(time))
+                    part.Findings.push_back(RecordName(i) + ": the " + what + " time " +
+                                            Quoted(time) + " is no time of day");
             }
         }
         const std::pair<const char*, std::int16_t> flags[] = {
@@ -132,30 +202,22 @@ class Checker {
             {"Cancelled", r.Cancelled}};
         for (const auto& [name, value] : flags) {
             if (value != 0 && value != 1) {
-                Add(RecordName(i) + ": the flag " + name + " holds " + std::to_string(value) +
-                    " instead of 0 or 1");
+                part.Findings.push_back(RecordName(i) + ": the flag " + name + " holds " +
+                                        std::to_string(value) + " instead of 0 or 1");
             }
         }
         if (r.SeriesNumber < 0 || r.SeriesNumber > store_.Settings.LastSeriesNumber) {
-            Add(RecordName(i) + ": the series number " + std::to_string(r.SeriesNumber) +
-                " was never handed out (the last one is " +
-                std::to_string(store_.Settings.LastSeriesNumber) + ")");
+            part.Findings.push_back(RecordName(i) + ": the series number " +
+                                    std::to_string(r.SeriesNumber) +
+                                    " was never handed out (the last one is " +
+                                    std::to_string(store_.Settings.LastSeriesNumber) + ")");
         }
     }
 
     // Only the first record of a date text is ever opened, changed or deleted by date.
-    void CheckSharedDates(std::size_t checked) {
-        std::vector<std::pair<long, std::uint32_t>> dated;
-        dated.reserve(checked);
-        for (std::size_t i = 0; i < checked; ++i) {
-            const std::string_view text = store_.Records.EventDate(i);
-            if (text == kMainVideoDate) {
-                dated.emplace_back(0, std::uint32_t(i));
-            } else if (const std::optional<CalendarDate> d = StoredDate(text)) {
-                dated.emplace_back(DateKey(*d), std::uint32_t(i));
-            }
-        }
-        std::sort(dated.begin(), dated.end());
+    void CheckSharedDates(std::vector<std::pair<long, std::uint32_t>>& dated) {
+        if (!std::is_sorted(dated.begin(), dated.end()))
+            std::sort(dated.begin(), dated.end());
         std::vector<std::pair<std::uint32_t, std::uint32_t>> shared;  // (later, first)
         std::size_t run = 0;  // the first of the records of one day
         for (std::size_t k = 1; k < dated.size(); ++k) {
@@ -176,6 +238,7 @@ class Checker {
     const AgendaStore& store_;
     const ScramblingKeys& keys_;
     std::vector<std::string> findings_;
+    std::size_t recordBytes_ = 0;  // of the records checked
 };
 
 }  // namespace
