@@ -28,17 +28,25 @@ inline AppointmentRecord Scrambled(AppointmentRecord plain) {
     return plain;
 }
 
-// Writes VOD.amc counting the records and Details.amc holding them and the blank spare, with
-// the program's own encoders. `plain` records have their texts in the clear.
-inline void WriteStore(const TempFolder& folder, const std::vector<AppointmentRecord>& plain,
-                       SettingsRecord settings = {.SizeLetter = "L"}) {
-    AppointmentList list;
-    for (const AppointmentRecord& r : plain)
-        list.push_back(Scrambled(r));
+// Writes VOD.amc counting the records and Details.amc holding them, as they are given, and the
+// blank spare, with the program's own encoders.
+inline void WriteStoredRecords(const TempFolder& folder,
+                               const std::vector<AppointmentRecord>& stored,
+                               SettingsRecord settings = {.SizeLetter = "L"}) {
+    AppointmentList list(stored);
     list.push_back({});
-    settings.AppointmentCount = static_cast<std::int16_t>(plain.size());
+    settings.AppointmentCount = static_cast<std::int16_t>(stored.size());
     folder.Write(kAppointmentFileName, EncodeAppointmentFile(list));
     folder.Write(kSettingsFileName, EncodeSettings(settings));
+}
+
+// The same with records whose texts are in the clear, scrambled as the program stores them.
+inline void WriteStore(const TempFolder& folder, const std::vector<AppointmentRecord>& plain,
+                       SettingsRecord settings = {.SizeLetter = "L"}) {
+    std::vector<AppointmentRecord> stored;
+    for (const AppointmentRecord& r : plain)
+        stored.push_back(Scrambled(r));
+    WriteStoredRecords(folder, stored, settings);
 }
 
 struct RunResult {
