@@ -30,6 +30,19 @@ def text(component, name):
     return None if value is None else str(value)
 
 
+def time_of_day(s):
+    """A stored time text (H:MM, HH:MM or HH:MM:SS) as a timedelta, or None."""
+    parts = s.split(":")
+    if not 2 <= len(parts) <= 3 or not all(p.isdigit() for p in parts):
+        return None
+    if len(parts[0]) > 2 or any(len(p) != 2 for p in parts[1:]):
+        return None
+    h, m, sec = (list(map(int, parts)) + [0])[:3]
+    if h > 23 or m > 59 or sec > 59:
+        return None
+    return dt.timedelta(hours=h, minutes=m, seconds=sec)
+
+
 def exact(s):
     """iCalendar carries the text exactly: UTF-8 without control characters other than TAB/LF."""
     return not any((ord(c) < 32 and c not in "\t\n") or ord(c) == 127 or c == "\ufffd" for c in s)
@@ -84,13 +97,13 @@ def main():
             day = dt.date.fromisoformat(r["day"])
             start = c.decoded("DTSTART")
             end = c.decoded("DTEND") if "DTEND" in c else None
-            if r["allDay"]:
+            begins, ends = time_of_day(r["startTime"]), time_of_day(r["endTime"])
+            if r["allDay"] or begins is None:
                 want = (day, day + dt.timedelta(days=1))
             else:
-                h, m = map(int, r["startTime"].split(":")[:2])
-                eh, em = map(int, r["endTime"].split(":")[:2])
-                want = (dt.datetime(day.year, day.month, day.day, h, m),
-                        dt.datetime(day.year, day.month, day.day, eh, em))
+                at = dt.datetime(day.year, day.month, day.day)
+                want = (at + begins,
+                        at + ends if ends is not None and ends > begins else None)
             if (start, end) != want or getattr(start, "tzinfo", None) is not None:
                 fail(f"{where}: DTSTART/DTEND {start!r} {end!r} != {want!r}")
             if (text(c, "STATUS") == "CANCELLED") != bool(r["cancelled"]):
