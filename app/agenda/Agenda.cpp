@@ -90,11 +90,19 @@ std::optional<year_month_day> ParseIsoDate(std::string_view text) {
 }
 
 void AppendIsoDate(std::string& out, const CalendarDate& date) {
-    AppendPadded(out, date.Year, 4);
-    out += '-';
-    AppendPadded(out, date.Month, 2);
-    out += '-';
-    AppendPadded(out, date.Day, 2);
+    // Years 1-9999, months and days as the calendar has them: fixed width.
+    const int y = date.Year, m = date.Month, d = date.Day;
+    const char text[10] = {char('0' + y / 1000 % 10),
+                           char('0' + y / 100 % 10),
+                           char('0' + y / 10 % 10),
+                           char('0' + y % 10),
+                           '-',
+                           char('0' + m / 10 % 10),
+                           char('0' + m % 10),
+                           '-',
+                           char('0' + d / 10 % 10),
+                           char('0' + d % 10)};
+    out.append(text, sizeof text);
 }
 
 std::optional<int> TimeOfDay(std::string_view text) {

@@ -36,7 +36,7 @@ CalendarDate FromChrono(std::chrono::year_month_day date);
 
 // "YYYY-MM-DD", a real date; none for anything else.
 std::optional<std::chrono::year_month_day> ParseIsoDate(std::string_view text);
-// YYYY-MM-DD.
+// YYYY-MM-DD, for the years 1 to 9999.
 void AppendIsoDate(std::string& out, const CalendarDate& date);
 
 // The seconds since midnight of a stored time text: "H:MM", "HH:MM" or "HH:MM:SS" of a 24-hour

@@ -68,15 +68,19 @@ bool IsUtf8(std::string_view text) {
 }
 
 void AppendLineText(std::string& out, std::string_view text) {
+    std::size_t run = 0;  // where the bytes not yet copied begin
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t start = i;
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c >= 0x20 && c < 0x7F && c != '\\') {
-            out += static_cast<char>(c);
             ++i;
             continue;
         }
+        const std::size_t start = i;
         const long cp = NextCodePoint(text, i);
+        if (cp >= 0xA0)
+            continue;  // copied with its run
+        out.append(text.substr(run, start - run));
+        run = i;
         if (cp < 0) {
             AppendHexByte(out, "\\x", c);
         } else if (cp == '\\') {
@@ -87,27 +91,30 @@ void AppendLineText(std::string& out, std::string_view text) {
             out += "\\n";
         } else if (cp == '\r') {
             out += "\\r";
-        } else if (cp < 0x20 || cp == 0x7F) {
+        } else if (cp < 0x80) {
             AppendHexByte(out, "\\x", static_cast<unsigned>(cp));
-        } else if (cp >= 0x80 && cp < 0xA0) {
-            AppendHexByte(out, "\\u00", static_cast<unsigned>(cp));
         } else {
-            out.append(text.substr(start, i - start));
+            AppendHexByte(out, "\\u00", static_cast<unsigned>(cp));
         }
     }
+    out.append(text.substr(run));
 }
 
 void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
+    std::size_t run = 0;  // where the bytes not yet copied begin
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t start = i;
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
-            out += static_cast<char>(c);
             ++i;
             continue;
         }
+        const std::size_t start = i;
         const long cp = NextCodePoint(text, i);
+        if (cp >= 0x80)
+            continue;  // copied with its run
+        out.append(text.substr(run, start - run));
+        run = i;
         if (cp < 0) {
             out += "\xEF\xBF\xBD";  // U+FFFD
         } else if (cp == '"') {
@@ -120,12 +127,11 @@ void AppendJsonString(std::string& out, std::string_view text) {
             out += "\\r";
         } else if (cp == '\t') {
             out += "\\t";
-        } else if (cp < 0x20 || cp == 0x7F) {
-            AppendHexByte(out, "\\u00", static_cast<unsigned>(cp));
         } else {
-            out.append(text.substr(start, i - start));
+            AppendHexByte(out, "\\u00", static_cast<unsigned>(cp));
         }
     }
+    out.append(text.substr(run));
     out += '"';
 }
 

@@ -108,24 +108,28 @@ AppointmentView AppointmentList::View(std::size_t i) const {
     }
     // A row always holds a whole record: one cut short by the file's end was appended whole.
     const std::uint8_t* p = buffer_.data() + row.Offset;
-    auto u32 = [&p](int bytes) {
-        std::uint32_t v = 0;
-        for (int k = 0; k < bytes; ++k)
-            v |= std::uint32_t(p[k]) << (8 * k);
-        p += bytes;
+    auto u16 = [&p]() {
+        const auto v = static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+        p += 2;
+        return v;
+    };
+    auto u32 = [&p]() {
+        const std::uint32_t v = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) |
+                                (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+        p += 4;
         return v;
     };
     auto text = [&]() {
-        const std::size_t n = u32(2);
+        const std::size_t n = u16();
         const std::string_view t(reinterpret_cast<const char*>(p), n);
         p += n;
         return t;
     };
-    auto i16 = [&]() { return static_cast<std::int16_t>(u32(2)); };
+    auto i16 = [&]() { return static_cast<std::int16_t>(u16()); };
     AppointmentView v;
     v.VideoFile = text();
-    v.ClipStart = std::bit_cast<float>(u32(4));
-    v.ClipEnd = std::bit_cast<float>(u32(4));
+    v.ClipStart = std::bit_cast<float>(u32());
+    v.ClipEnd = std::bit_cast<float>(u32());
     v.FullScreen = i16();
     v.VideoAspect = i16();
     v.LoopVideo = i16();
@@ -138,7 +142,7 @@ AppointmentView AppointmentList::View(std::size_t i) const {
     v.Cancelled = i16();
     v.Heading = text();
     v.Body = text();
-    v.SeriesNumber = static_cast<std::int32_t>(u32(4));
+    v.SeriesNumber = static_cast<std::int32_t>(u32());
     return v;
 }
 

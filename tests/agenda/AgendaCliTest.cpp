@@ -132,6 +132,17 @@ TEST(AgendaCliTexts, ControlCharactersAreEscapedInLinesAndKeptInJson) {
     EXPECT_EQ(same.Status, 0) << json.Out << same.Err;
 }
 
+// Without --folder the store is the one in the folder the executable sits in.
+TEST_F(AgendaCli, TheProgramFolderIsTheExecutablesOwn) {
+    TempFolder elsewhere;
+    const std::filesystem::path copy = store.Path() / "brindle-agenda";
+    std::filesystem::copy_file(BRINDLE_AGENDA_EXE, copy);
+    const RunResult r = RunProgram({"sh", "-c", "cd \"$1\" && \"$0\" --today 2025-03-05 next",
+                                    copy.string(), elsewhere.Path().string()});
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Out, "2025-03-05  09:00-10:00  Dentist\n");
+}
+
 TEST(AgendaCliErrors, BadInputGivesAMessageAndAStatus) {
     TempFolder good;
     WriteStore(good, {{.EventDate = "6/03/2025", .Heading = "x"}});
