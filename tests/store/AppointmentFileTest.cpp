@@ -89,8 +89,7 @@ TEST(AppointmentFile, AViewShowsEveryFieldOfTheRecord) {
     AppointmentRecord changed = SampleRecord();
     changed.Heading = "0A0B";
     changed.ClipEnd = -3.25f;
-    Bytes cut = kSampleRecordBytes;
-    cut.resize(cut.size() - 3);
+    const Bytes cut(kSampleRecordBytes.begin(), kSampleRecordBytes.end() - 3);
     AppointmentFileContents file = DecodeAppointmentFile(cut, 2);  // cut short, then blank
     AppointmentList& list = file.Records;
     list.push_back(SampleRecord());
