@@ -8,6 +8,7 @@ PACKAGES=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   gstreamer1.0-plugins-ugly gstreamer1.0-libav
   xvfb xauth trayer ffmpeg fonts-dejavu-core x11-utils
+  python3 python3-icalendar calcurse
 )
 
 install_missing() {

@@ -8,19 +8,24 @@ namespace brindle {
 
 using namespace std::chrono;
 
-void MarkAppointmentDays(CalendarForm& w, const AppointmentList& records, int month, int year) {
-    for (auto& marker : w.Underscore)
-        marker.Visible = false;
+std::bitset<31> AppointmentDays(const AppointmentList& records, int month, int year) {
+    std::bitset<31> days;
     for (std::size_t i = 0; i < records.size(); ++i) {
         const std::string_view date = records.EventDate(i);
         if (date.empty())
             continue;
         const DatePieces p = SplitDateText(date);
         // A day outside 1-31 has no marker; such a record is never written by the program.
-        if (p.Month == month && p.Year == year && p.Day >= 1 && p.Day <= 31) {
-            w.Underscore[p.Day - 1].Visible = true;
-        }
+        if (p.Month == month && p.Year == year && p.Day >= 1 && p.Day <= 31)
+            days.set(std::size_t(p.Day - 1));
     }
+    return days;
+}
+
+void MarkAppointmentDays(CalendarForm& w, const AppointmentList& records, int month, int year) {
+    const std::bitset<31> days = AppointmentDays(records, month, year);
+    for (std::size_t i = 0; i < w.Underscore.size(); ++i)
+        w.Underscore[i].Visible = days.test(i);
 }
 
 std::optional<long> CalendarDaysFrom(year_month_day today, int d, int m, int y) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -21,6 +22,10 @@ struct NextAppointment {
 };
 
 inline constexpr int kNextAppointmentHorizonDays = 900;
+
+// The days of (month, year) that hold at least one stored record: bit d - 1 for day d. Every
+// record counts, whatever its other fields say; a day outside 1-31 counts for none.
+std::bitset<31> AppointmentDays(const AppointmentList& records, int month, int year);
 
 // Shows the marker of every day of (month, year) that holds at least one stored record.
 void MarkAppointmentDays(CalendarForm& window, const AppointmentList& records, int month, int year);

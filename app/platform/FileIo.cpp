@@ -30,10 +30,13 @@ Bytes ReadFileBytes(FileSystem& files, const std::filesystem::path& path) {
     // One buffer of the file's size; a file that grows meanwhile is read to its new end.
     Bytes data(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0));
     std::size_t done = 0;
+    std::uint8_t probe[4096];
     for (;;) {
-        if (done == data.size())
-            data.resize(data.size() + 4096);
-        const ssize_t n = files.Read(fd, data.data() + done, data.size() - done);
+        // Once the buffer is full, look for more in a small probe first, so that a file read
+        // whole never grows (and copies) its buffer just to find its end.
+        const bool full = done == data.size();
+        std::uint8_t* into = full ? probe : data.data() + done;
+        const ssize_t n = files.Read(fd, into, full ? sizeof probe : data.size() - done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -41,6 +44,8 @@ Bytes ReadFileBytes(FileSystem& files, const std::filesystem::path& path) {
         }
         if (n == 0)
             break;
+        if (full)
+            data.insert(data.end(), probe, probe + n);
         done += static_cast<std::size_t>(n);
     }
     files.Close(fd);

@@ -1,5 +1,6 @@
 #include "store/AppointmentList.h"
 
+#include <bit>
 #include <stdexcept>
 #include <string>
 
@@ -95,6 +96,54 @@ AppointmentRecord AppointmentList::Get(std::size_t i) const {
         return long_[row.Offset];
     ByteReader in(buffer_.data() + row.Offset, row.Length);
     return ReadAppointment(in);
+}
+
+AppointmentView AppointmentList::View(std::size_t i) const {
+    const Row& row = rows_.at(i);
+    if (row.Length == kLong) {
+        const AppointmentRecord& r = long_[row.Offset];
+        return {r.VideoFile, r.ClipStart, r.ClipEnd, r.FullScreen,    r.VideoAspect,  r.LoopVideo,
+                r.StartTime, r.EndTime,   r.AllDay,  r.VideoReminder, r.MemoReminder, r.EventDate,
+                r.Cancelled, r.Heading,   r.Body,    r.SeriesNumber};
+    }
+    // A row always holds a whole record: one cut short by the file's end was appended whole.
+    const std::uint8_t* p = buffer_.data() + row.Offset;
+    auto u16 = [&p]() {
+        const auto v = static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+        p += 2;
+        return v;
+    };
+    auto u32 = [&p]() {
+        const std::uint32_t v = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) |
+                                (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+        p += 4;
+        return v;
+    };
+    auto text = [&]() {
+        const std::size_t n = u16();
+        const std::string_view t(reinterpret_cast<const char*>(p), n);
+        p += n;
+        return t;
+    };
+    auto i16 = [&]() { return static_cast<std::int16_t>(u16()); };
+    AppointmentView v;
+    v.VideoFile = text();
+    v.ClipStart = std::bit_cast<float>(u32());
+    v.ClipEnd = std::bit_cast<float>(u32());
+    v.FullScreen = i16();
+    v.VideoAspect = i16();
+    v.LoopVideo = i16();
+    v.StartTime = text();
+    v.EndTime = text();
+    v.AllDay = i16();
+    v.VideoReminder = i16();
+    v.MemoReminder = i16();
+    v.EventDate = text();
+    v.Cancelled = i16();
+    v.Heading = text();
+    v.Body = text();
+    v.SeriesNumber = static_cast<std::int32_t>(u32());
+    return v;
 }
 
 void AppointmentList::Set(std::size_t i, const AppointmentRecord& record) {

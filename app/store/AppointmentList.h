@@ -11,6 +11,27 @@
 
 namespace brindle {
 
+// One record with its texts as views into the list that holds it, valid until the list next
+// changes: for readers of many records that copy no text.
+struct AppointmentView {
+    std::string_view VideoFile;
+    float ClipStart = 0;
+    float ClipEnd = 0;
+    std::int16_t FullScreen = 0;
+    std::int16_t VideoAspect = 0;
+    std::int16_t LoopVideo = 0;
+    std::string_view StartTime;
+    std::string_view EndTime;
+    std::int16_t AllDay = 0;
+    std::int16_t VideoReminder = 0;
+    std::int16_t MemoReminder = 0;
+    std::string_view EventDate;
+    std::int16_t Cancelled = 0;
+    std::string_view Heading;
+    std::string_view Body;
+    std::int32_t SeriesNumber = 0;
+};
+
 // The records of the store, kept as compact as the file keeps them: every record as its bytes in
 // the appointment file's layout, in one buffer, and per record only where its bytes start and how
 // many they are. A loaded file becomes that buffer as it is, so loading copies no text. Changing
@@ -34,6 +55,8 @@ class AppointmentList {
     void push_back(const AppointmentRecord& record);
 
     AppointmentRecord Get(std::size_t i) const;
+    // Record i without copying a text; the same fields as Get(i).
+    AppointmentView View(std::size_t i) const;
     AppointmentRecord operator[](std::size_t i) const { return Get(i); }
     AppointmentRecord back() const { return Get(size() - 1); }
     void Set(std::size_t i, const AppointmentRecord& record);

@@ -1,5 +1,7 @@
 #include "store/Scrambling.h"
 
+#include <array>
+
 namespace brindle {
 namespace {
 
@@ -36,16 +38,32 @@ std::string EncodeText(std::string_view key, std::string_view plain) {
 }
 
 std::string DecodeText(std::string_view key, std::string_view scrambled) {
-    const std::size_t pairs = scrambled.size() / 2;
     std::string out;
-    out.reserve(pairs);
-    for (std::size_t i = 1; i <= pairs; ++i) {
-        const int high = HexValue(scrambled[2 * i - 2]);
-        const int low = HexValue(scrambled[2 * i - 1]);
-        const unsigned v = (high < 0 || low < 0) ? 0u : unsigned(high * 16 + low);
-        out.push_back(static_cast<char>((v ^ KeyCode(key, i)) & 0xFF));
-    }
+    DecodeTextInto(key, scrambled, out);
     return out;
+}
+
+void DecodeTextInto(std::string_view key, std::string_view scrambled, std::string& plain) {
+    // Hex digit values by character, -1 for any other character.
+    static const auto kValues = [] {
+        std::array<signed char, 256> v{};
+        for (int c = 0; c < 256; ++c)
+            v[std::size_t(c)] = static_cast<signed char>(HexValue(static_cast<char>(c)));
+        return v;
+    }();
+    const std::size_t pairs = scrambled.size() / 2;
+    plain.resize(pairs);
+    const auto* in = reinterpret_cast<const unsigned char*>(scrambled.data());
+    std::size_t k = key.empty() ? 0 : 1 % key.size();  // the key position of character 1
+    for (std::size_t i = 0; i < pairs; ++i) {
+        const int high = kValues[in[2 * i]];
+        const int low = kValues[in[2 * i + 1]];
+        const unsigned v = (high < 0 || low < 0) ? 0u : unsigned(high * 16 + low);
+        const unsigned code = key.empty() ? 0u : static_cast<unsigned char>(key[k]);
+        plain[i] = static_cast<char>((v ^ code) & 0xFF);
+        if (!key.empty() && ++k == key.size())
+            k = 0;
+    }
 }
 
 }  // namespace brindle

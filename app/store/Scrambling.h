@@ -26,5 +26,7 @@ std::string EncodeText(std::string_view key, std::string_view plain);
 // digits are read in either case, and a pair holding any other character stands for code 0 (so it
 // decodes to its key character).
 std::string DecodeText(std::string_view key, std::string_view scrambled);
+// DecodeText into `plain`, replacing what it held and reusing its storage.
+void DecodeTextInto(std::string_view key, std::string_view scrambled, std::string& plain);
 
 }  // namespace brindle

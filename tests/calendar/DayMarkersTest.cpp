@@ -55,6 +55,19 @@ TEST_F(DayMarkers, MarksEveryDayOfTheShownMonthThatHoldsARecord) {
     }
 }
 
+TEST(AppointmentDays, TheDaysOfAMonthThatHoldRecordsWithoutAWindow) {
+    const AppointmentList list{
+        {.EventDate = "5/03/2025"},  {.EventDate = "5/03/2025"}, {.EventDate = "1/03/2025"},
+        {.EventDate = "31/03/2025"}, {.EventDate = "00/00/00"},  {.EventDate = "0/03/2025"},
+        {.EventDate = "32/03/2025"}, {.EventDate = "9/04/2025"}, {}};
+    const std::bitset<31> march = AppointmentDays(list, 3, 2025);
+    EXPECT_EQ(march.count(), 3u);
+    EXPECT_TRUE(march.test(0) && march.test(4) && march.test(30));
+    EXPECT_EQ(AppointmentDays(list, 4, 2025).to_ulong(), 1ul << 8);
+    EXPECT_TRUE(AppointmentDays(list, 3, 2024).none());
+    EXPECT_TRUE(AppointmentDays(list, 0, 0).none());
+}
+
 TEST_F(DayMarkers, TheMainVideoRecordAloneMarksNothing) {
     Store({{"00/00/00", ""}});
     for (int month = 1; month <= 12; ++month) {

@@ -82,6 +82,45 @@ TEST(AppointmentFile, ShortLongAndDamagedDataLoadWhatCanBeRead) {
     }
 }
 
+// View(i) gives every field Get(i) gives, without copying the texts.
+TEST(AppointmentFile, AViewShowsEveryFieldOfTheRecord) {
+    AppointmentRecord longText = SampleRecord();
+    longText.Body = std::string(70000, 'B');
+    AppointmentRecord changed = SampleRecord();
+    changed.Heading = "0A0B";
+    changed.ClipEnd = -3.25f;
+    const Bytes cut(kSampleRecordBytes.begin(), kSampleRecordBytes.end() - 3);
+    AppointmentFileContents file = DecodeAppointmentFile(cut, 2);  // cut short, then blank
+    AppointmentList& list = file.Records;
+    list.push_back(SampleRecord());
+    list.push_back(longText);
+    list.push_back({});
+    list.Set(2, changed);
+    ASSERT_EQ(list.size(), 5u);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const AppointmentView v = list.View(i);
+        const AppointmentRecord viewed{std::string(v.VideoFile),
+                                       v.ClipStart,
+                                       v.ClipEnd,
+                                       v.FullScreen,
+                                       v.VideoAspect,
+                                       v.LoopVideo,
+                                       std::string(v.StartTime),
+                                       std::string(v.EndTime),
+                                       v.AllDay,
+                                       v.VideoReminder,
+                                       v.MemoReminder,
+                                       std::string(v.EventDate),
+                                       v.Cancelled,
+                                       std::string(v.Heading),
+                                       std::string(v.Body),
+                                       v.SeriesNumber};
+        EXPECT_EQ(viewed, list.Get(i)) << "record " << i;
+    }
+    EXPECT_EQ(list.View(2).ClipEnd, -3.25f);
+    EXPECT_EQ(list.View(3).Body.size(), 70000u);
+}
+
 TEST(AppointmentFile, ATextTooLongToStoreNamesItsRecord) {
     std::vector<AppointmentRecord> records(2);
     records[0].EventDate = "7/03/2024";

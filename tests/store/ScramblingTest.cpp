@@ -74,8 +74,11 @@ TEST(Scrambling, DamagedTextDecodesWithoutFailing) {
         {"a pair with a non-hex character stands for 0", "6G63", "\x02`"},
         {"bytes above 127 in the text", "\xFF\xFF", "\x02"},
     };
+    std::string reused = "a longer text held before";
     for (const Row& row : rows) {
         EXPECT_EQ(DecodeText(kSmallKey, row.scrambled), row.plain) << row.what;
+        DecodeTextInto(kSmallKey, row.scrambled, reused);
+        EXPECT_EQ(reused, row.plain) << row.what;
     }
 }
 

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "store/AppointmentList.h"
+#include "store/SettingsFile.h"
+
+namespace brindle::agenda {
+
+// Exit statuses of brindle-agenda.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitDamaged = 1;     // the store is damaged (check found something)
+inline constexpr int kExitUsage = 2;       // the command line is wrong
+inline constexpr int kExitUnreadable = 3;  // the store cannot be read at all
+
+// A failure that ends the command: what() is the message, Status the exit status.
+class AgendaError : public std::runtime_error {
+  public:
+    AgendaError(int status, const std::string& message)
+        : std::runtime_error(message), Status(status) {}
+    int Status;
+};
+
+// The two data files of a program folder, read the way the program reads them while it may be
+// saving, and never written. The program reads Count + 1 records: Count appointments (indexes
+// 0 .. Count - 1) and the blank spare at index Count.
+struct AgendaStore {
+    std::filesystem::path Folder;
+    SettingsRecord Settings;
+    std::size_t Count = 0;
+    AppointmentList Records;       // Count + 1 records; what the file lacks reads blank
+    std::size_t WholeRecords = 0;  // how many of them Details.amc held in full
+    std::size_t DetailsSize = 0;   // bytes of Details.amc
+    bool DetailsMissing = false;
+    std::int64_t ChangedAt = 0;  // when Details.amc (or else VOD.amc) last changed, Unix seconds
+};
+
+// Reads the store of `folder`. Raises AgendaError (kExitUnreadable) when the folder or VOD.amc
+// is missing, a file cannot be read, or VOD.amc holds no usable count.
+AgendaStore LoadAgendaStore(const std::filesystem::path& folder);
+
+// The damage every command notices without extra work: Details.amc missing or shorter than the
+// count says. Empty when the file holds the Count appointments (the spare may be missing: it
+// reads blank either way).
+std::string ShortFileDamage(const AgendaStore& store);
+
+}  // namespace brindle::agenda
