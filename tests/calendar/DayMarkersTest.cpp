@@ -157,6 +157,7 @@ TEST(NextAppointment, EveryTwentyNinthOfFebruaryTheCalendarOffersCounts) {
         {2100y / 3 / 1, "29/02/2100", false},  // already past
         {2101y / 2 / 1, "29/02/2101", false},  // the calendar has no such day
         {2025y / 2 / 1, "30/02/2025", false},
+        {2025y / 2 / 1, "1/03/67561", false},  // would wrap to 2025 in 16 bits
     };
     for (const Row& r : rows) {
         AppointmentList list{{.EventDate = "00/00/00"}, {.EventDate = r.date}, {}};
