@@ -151,8 +151,10 @@ TEST(NextAppointment, EveryTwentyNinthOfFebruaryTheCalendarOffersCounts) {
     };
     const Row rows[] = {
         {2100y / 2 / 20, "29/02/2100", true},  // not a leap year for the rest of the world
-        {2100y / 2 / 28, "29/02/2100", true}, {2099y / 12 / 1, "29/02/2100", true},
-        {1900y / 2 / 1, "29/02/1900", true},  {2200y / 1 / 10, "29/02/2200", true},
+        {2100y / 2 / 28, "29/02/2100", true},
+        {2099y / 12 / 1, "29/02/2100", true},
+        {1900y / 2 / 1, "29/02/1900", true},
+        {2200y / 1 / 10, "29/02/2200", true},
         {2024y / 2 / 29, "29/02/2024", true},  // today itself
         {2100y / 3 / 1, "29/02/2100", false},  // already past
         {2101y / 2 / 1, "29/02/2101", false},  // the calendar has no such day
