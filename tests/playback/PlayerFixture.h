@@ -49,9 +49,11 @@ class FailingPlayer : public FakePlayer {
         Check("SetFocus");
         FakePlayer::SetFocus();
     }
+    // Fails to open a file; emptying the player always works.
     void SetFileName(const std::string& path) override {
         FakePlayer::SetFileName(path);
-        Check("FileName");
+        if (!path.empty())
+            Check("FileName");
     }
 
   private:
