@@ -205,14 +205,11 @@ TEST_F(PlayingProgram, SpaceBarPlaysAndPausesTheMainVideo) {
 
     PressSpace(x, w, onBackground);
     QThread::msleep(300);
-    const QImage paused = PlayerArea(w);
     EXPECT_FALSE(Moving(w, 800)) << "space did not pause";
 
-    // Resumes where it paused: the first picture after resuming is close to the paused one.
     PressSpace(x, w, onBackground);
     EXPECT_TRUE(WaitFor([&] { return Moving(w, 300); }, 3000)) << "space did not play again";
     EXPECT_EQ(program.Process().state(), QProcess::Running);
-    (void)paused;
 }
 
 TEST_F(PlayingProgram, FullScreenClipCoversTheScreenAndComesBackShapedAtItsEndPoint) {
