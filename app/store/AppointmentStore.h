@@ -39,12 +39,19 @@ class AppointmentStoreFull : public std::overflow_error {
 void LoadAppointments(AppointmentStore& store, SettingsRecord& settings, DataFolder& folder,
                       Desktop& desktop);
 
+// What a save does with the bytes the old files hold behind the length of the new ones.
+enum class OldBytes {
+    Keep,  // a record file is written over its start: its bytes behind the records stay
+    Drop,  // the files are written anew, holding the records only (after a deletion)
+};
+
 // Writes every record of Appointments from byte 0 of Details.amc, keeping the old bytes behind
-// them, together with the settings record that counts them, as one save of both files. When they
-// cannot be written the user is told once (until a save succeeds again), both files stay as they
-// were, and the store stays in memory, marked unsaved. Tells whether the files were written.
+// them (unless `old` says to drop them), together with the settings record that counts them, as
+// one save of both files. When they cannot be written the user is told once (until a save
+// succeeds again), both files stay as they were, and the store stays in memory, marked unsaved.
+// Tells whether the files were written.
 bool SaveAppointments(AppointmentStore& store, SettingsRecord& settings, DataFolder& folder,
-                      Desktop& desktop);
+                      Desktop& desktop, OldBytes old = OldBytes::Keep);
 
 // Writes the settings record over the start of VOD.amc, keeping any bytes behind it, with the
 // count the appointment file on disk holds (not a count of records not yet saved).
