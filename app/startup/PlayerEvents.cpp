@@ -40,8 +40,5 @@ bool HandleCalendarKey(Program&, int) {
 EditorVideoControls* LoadedEditorVideoControls(Program&) {
     throw std::logic_error("not built yet");
 }
-void LoadMainVideo(Program&) {
-    throw std::logic_error("not built yet");
-}
 
 }  // namespace brindle

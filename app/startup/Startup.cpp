@@ -5,6 +5,7 @@
 #include "calendar/MonthModel.h"
 #include "calendar/MonthRendering.h"
 #include "platform/FileIo.h"
+#include "startup/EditorEvents.h"
 #include "startup/Settings.h"
 #include "store/AppointmentFile.h"
 
@@ -45,6 +46,7 @@ void RunStartup(Program& program) {
     }
     ResetRunState(program);
     LoadAppointments(program.Store, program.Settings, program.Data, program.desktop);
+    LoadMainVideo(program);
     if (program.CalendarWindow) {
         MarkAppointmentDays(*program.CalendarWindow, program.Store.Appointments, m.TodayMonth,
                             m.TodayYear);
