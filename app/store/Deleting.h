@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/DataFiles.h"
@@ -36,6 +37,11 @@ DeleteOutcome DeleteSingleOccurrence(AppointmentStore& store, SettingsRecord& se
 // DeleteSingleOccurrence does, even when nothing was removed.
 DeleteOutcome DeleteAllOccurrences(AppointmentStore& store, SettingsRecord& settings,
                                    DataFolder& folder, Desktop& desktop);
+
+// Takes every record of `series` (not 0) out of the store in one pass over it, keeping the order
+// of the others and the spare, and lowers AppointmentCount by their number, which it returns.
+// Writes no file.
+int RemoveSeries(AppointmentStore& store, SettingsRecord& settings, std::int32_t series);
 
 // What a delete button did.
 struct DeleteButtonOutcome {
