@@ -1,43 +1,164 @@
 #include "playback/PlayerControl.h"
 
+#include <cstdint>
+#include <exception>
+
+#include "platform/Windows.h"
+
 namespace brindle {
 
-void PlayClip(const PlayerView&) {
-    throw std::logic_error("not built yet");
+namespace {
+
+// The end of a clip, reported by the player or found by the tick: a looping clip starts again at
+// ClipStart and stays full screen; any other leaves full screen and stops at ClipStart.
+void EndOfClip(const PlayerView& v) {
+    if (v.Clip.LoopVideo == 1) {
+        v.Player.Play();
+        v.Player.SetPos(v.Clip.ClipStart);
+        v.Flags.PlayerPlaying = true;
+        return;
+    }
+    if (v.Clip.FullScreen == 1)
+        LeaveFullScreen(v.Flags, v.Window, v.Player, v.forms, v.Clip);
+    v.Player.Stop();
+    v.Player.SetPos(v.Clip.ClipStart);
+    v.Flags.PlayerPlaying = false;
 }
-void PauseClip(PlayerFlags&, MoviePlayer&) {
-    throw std::logic_error("not built yet");
+
+// The player takes its sizes as 16-bit numbers.
+int Short(double value) {
+    return static_cast<std::int16_t>(value);
 }
-void StopClip(const PlayerView&) {
-    throw std::logic_error("not built yet");
+
+}  // namespace
+
+void PlayClip(const PlayerView& v) {
+    try {
+        if (v.Player.Duration() > 0) {
+            if (v.Flags.PlayerPaused) {
+                v.Player.Play();
+                v.Flags.PlayerPaused = false;
+            } else {
+                v.Player.SetPos(v.Clip.ClipStart);
+                v.Player.Play();
+            }
+            if (v.Clip.FullScreen == 1)
+                EnterFullScreen(v.Flags, v.Window, v.Player, v.Screen);
+            v.Flags.PlayerPlaying = true;
+        }
+        UpdateFullScreenCheck(v.Flags, v.Clip, v.chkFullScreen);
+    } catch (const std::exception&) {
+        throw PlaybackFatal(kPlayFailedMessage);
+    }
 }
-void ClipFinished(const PlayerView&) {
-    throw std::logic_error("not built yet");
+
+void PauseClip(PlayerFlags& flags, MoviePlayer& player) {
+    player.Pause();
+    flags.PlayerPaused = true;
+    flags.PlayerPlaying = false;
 }
-void CheckClipEnd(const PlayerView&) {
-    throw std::logic_error("not built yet");
+
+void StopClip(const PlayerView& v) {
+    try {
+        if (v.Clip.FullScreen == 1) {
+            // The editor that started a full-screen clip goes with it: the user sees the window
+            // come back, not the dialog that was hidden under the video.
+            const Form* editor = v.forms.Find(kEditorFormName);
+            if (editor && editor->Visible && v.Flags.PlayerPlaying)
+                v.forms.Unload(kEditorFormName);
+            LeaveFullScreen(v.Flags, v.Window, v.Player, v.forms, v.Clip);
+        }
+        v.Player.Stop();
+        v.Player.SetPos(v.Clip.ClipStart);
+        v.Flags.PlayerPlaying = false;
+        v.Flags.PlayerPaused = true;
+        UpdateFullScreenCheck(v.Flags, v.Clip, v.chkFullScreen);
+    } catch (const std::exception&) {
+        throw PlaybackFatal(kStopFailedMessage);
+    }
 }
-void EnterFullScreen(PlayerFlags&, CalendarForm&, MoviePlayer&, ScreenSize) {
-    throw std::logic_error("not built yet");
+
+void ClipFinished(const PlayerView& v) {
+    // When the tick has already ended the clip at an end point equal to the file's end, the
+    // player's own report that follows finds it stopped: the rule runs once.
+    if (v.Flags.PlayerPlaying)
+        EndOfClip(v);
 }
-void LeaveFullScreen(PlayerFlags&, CalendarForm&, MoviePlayer&, Forms&, const AppointmentRecord&) {
-    throw std::logic_error("not built yet");
+
+void CheckClipEnd(const PlayerView& v) {
+    const double position = v.Player.GetPos();
+    if (position >= static_cast<double>(v.Clip.ClipEnd) && v.Flags.PlayerPlaying)
+        EndOfClip(v);
 }
-void PlacePlayer(const PlayerFlags&, const CalendarForm&, MoviePlayer&, const AppointmentRecord&) {
-    throw std::logic_error("not built yet");
+
+void EnterFullScreen(PlayerFlags& flags, CalendarForm& window, MoviePlayer& player,
+                     ScreenSize screen) {
+    flags.FullScreenActive = true;
+    window.Formette1.Transparent = false;
+    window.State = WindowState::Maximised;
+    player.SetTop(0);
+    player.SetLeft(0);
+    // A full-screen window's client area is the screen.
+    player.ResizeControl(screen.Width, screen.Height);
 }
-void UpdateFullScreenCheck(const PlayerFlags&, const AppointmentRecord&, CheckBoxControl*) {
-    throw std::logic_error("not built yet");
+
+void LeaveFullScreen(PlayerFlags& flags, CalendarForm& window, MoviePlayer& player, Forms& forms,
+                     const AppointmentRecord& clip) {
+    flags.FullScreenActive = false;
+    forms.Hide(window);
+    const Rect& home = window.Design.Player;
+    player.SetTop(home.Top);
+    player.SetLeft(home.Left);
+    window.Formette1.Transparent = true;
+    window.State = WindowState::Normal;
+    PlacePlayer(flags, window, player, clip);
+    forms.Show(window);
 }
-ClickOutcome PlayerClicked(const PlayerView&) {
-    throw std::logic_error("not built yet");
+
+void PlacePlayer(const PlayerFlags& flags, const CalendarForm& window, MoviePlayer& player,
+                 const AppointmentRecord& clip) {
+    const Rect& home = window.Design.Player;
+    if (!flags.FullScreenActive)
+        player.ResizeControl(Short(home.Width), Short(home.Height));
+    player.SetAspectRatio(clip.VideoAspect == 1);
 }
-bool HandleCalendarKey(const PlayerView&, int) {
-    throw std::logic_error("not built yet");
+
+void UpdateFullScreenCheck(const PlayerFlags& flags, const AppointmentRecord& clip,
+                           CheckBoxControl* chkFullScreen) {
+    if (chkFullScreen)
+        chkFullScreen->Enabled = !(clip.FullScreen == 1 && flags.PlayerPlaying);
 }
-void ShowClipInPlayer(const PlayerFlags&, const CalendarForm&, MoviePlayer&,
-                      const AppointmentRecord&, const std::string&) {
-    throw std::logic_error("not built yet");
+
+ClickOutcome PlayerClicked(const PlayerView& v) {
+    if (v.Flags.PlayerClickCount >= 1) {
+        v.Flags.PlayerClickCount = 0;
+        return ClickOutcome::OfferDelayedReminder;
+    }
+    ++v.Flags.PlayerClickCount;
+    if (v.Flags.PlayerPlaying)
+        StopClip(v);
+    else
+        PlayClip(v);
+    return ClickOutcome::Done;
+}
+
+bool HandleCalendarKey(const PlayerView& v, int keyCode) {
+    if (keyCode != kKeySpace)
+        return false;
+    if (v.Flags.PlayerPlaying)
+        PauseClip(v.Flags, v.Player);
+    else
+        PlayClip(v);
+    return true;
+}
+
+void ShowClipInPlayer(const PlayerFlags& flags, const CalendarForm& window, MoviePlayer& player,
+                      const AppointmentRecord& clip, const std::string& path) {
+    PlacePlayer(flags, window, player, clip);
+    player.SetPlaybackRate(1);
+    player.SetSoundVolume(0);
+    player.SetFileName(path);
+    player.SetPos(clip.ClipStart);
 }
 
 }  // namespace brindle

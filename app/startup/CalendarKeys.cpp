@@ -1,6 +1,7 @@
 #include "startup/CalendarKeys.h"
 
 #include "startup/Events.h"
+#include "startup/PlayerEvents.h"
 
 namespace brindle {
 
@@ -11,7 +12,7 @@ KeyOutcome OnCalendarKeyDown(Program& program, int keyCode, int shift) {
     }
     if (keyCode == kKeyMenu || (keyCode == kKeyF10 && (shift & kShiftMask)))
         return KeyOutcome::OpenOptionsMenu;
-    return KeyOutcome::NotHandled;
+    return HandleCalendarKey(program, keyCode) ? KeyOutcome::Handled : KeyOutcome::NotHandled;
 }
 
 }  // namespace brindle

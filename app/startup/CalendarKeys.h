@@ -21,7 +21,8 @@ enum class KeyOutcome {
                       // a tray
 };
 
-// F1 opens the help; the Menu key and Shift+F10 ask for the options menu (whatever else is held).
+// F1 opens the help; the Menu key and Shift+F10 ask for the options menu (whatever else is held);
+// the space bar plays or pauses the clip in the window's player.
 KeyOutcome OnCalendarKeyDown(Program& program, int keyCode, int shift);
 
 }  // namespace brindle

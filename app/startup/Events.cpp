@@ -4,6 +4,7 @@
 #include "calendar/CalendarCommands.h"
 #include "calendar/MonthModel.h"
 #include "platform/Windows.h"
+#include "startup/PlayerEvents.h"
 #include "startup/Settings.h"
 
 namespace brindle {
@@ -49,7 +50,11 @@ void OnWindowMouseDown(Program& program, int button) {
 void OnCalendarTick(Program& program) {
     if (!program.CalendarWindow)
         return;
+    CheckClipEnd(program);
+    if (!program.CalendarWindow)
+        return;
     CheckDateRollover(ViewOf(program), program.forms, program.Next, program.Today());
+    // The reminder scanner runs here, last on every tick, once reminders exist.
 }
 
 void ExitProgram(Program& program) {

@@ -9,8 +9,8 @@ struct Program;
 inline constexpr const char* kHelpFileName = "BDHelp.chm";
 
 // The start-up sequence: an interrupted save finished or undone, help file, settings, the
-// calendar window of the stored size, today's month, run state, appointments, markers and the
-// next appointment.
+// calendar window of the stored size, today's month, run state, appointments, the main video in
+// the player, markers and the next appointment.
 void RunStartup(Program& program);
 
 // Opens (loading it when needed) and shows the calendar window of `letter` ("L", "M" or "S"),
