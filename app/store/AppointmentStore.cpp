@@ -74,8 +74,9 @@ bool SaveAppointments(AppointmentStore& store, SettingsRecord& settings, DataFol
     const auto count = static_cast<std::int16_t>(store.Appointments.size() - 1);
     SettingsRecord counted = settings;
     counted.AppointmentCount = count;
+    const bool keep = old == OldBytes::Keep && !store.WriteAnew;
     auto withOld = [&](const char* name, Bytes head) {
-        return old == OldBytes::Keep ? WithOldTail(folder, name, std::move(head)) : head;
+        return keep ? WithOldTail(folder, name, std::move(head)) : head;
     };
     std::vector<FileContents> pair;
     try {
@@ -97,6 +98,7 @@ bool SaveAppointments(AppointmentStore& store, SettingsRecord& settings, DataFol
     settings.AppointmentCount = count;
     store.SavedCount = count;
     store.Unsaved = false;
+    store.WriteAnew = false;
     return true;
 }
 

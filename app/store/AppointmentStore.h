@@ -24,6 +24,9 @@ struct AppointmentStore {
     // whole records. A settings save writes this count, never one the disk does not hold.
     int SavedCount = 0;
     bool Unsaved = false;  // the store holds changes the appointment file does not
+    // Records were deleted since the last save: the next save writes both files anew, so no
+    // deleted record's bytes stay behind the others.
+    bool WriteAnew = false;
 };
 
 // StoreWorkingAppointment was asked to add a record to a full store.
@@ -46,10 +49,10 @@ enum class OldBytes {
 };
 
 // Writes every record of Appointments from byte 0 of Details.amc, keeping the old bytes behind
-// them (unless `old` says to drop them), together with the settings record that counts them, as
-// one save of both files. When they cannot be written the user is told once (until a save
-// succeeds again), both files stay as they were, and the store stays in memory, marked unsaved.
-// Tells whether the files were written.
+// them (unless `old` or the store's WriteAnew says to drop them), together with the settings record
+// that counts them, as one save of both files. When they cannot be written the user is told once
+// (until a save succeeds again), both files stay as they were, and the store stays in memory,
+// marked unsaved. Tells whether the files were written.
 bool SaveAppointments(AppointmentStore& store, SettingsRecord& settings, DataFolder& folder,
                       Desktop& desktop, OldBytes old = OldBytes::Keep);
 

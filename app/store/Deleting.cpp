@@ -27,6 +27,7 @@ int RemoveRecordOfDate(AppointmentStore& store, SettingsRecord& settings) {
 
 bool SaveAnew(AppointmentStore& store, SettingsRecord& settings, DataFolder& folder,
               Desktop& desktop) {
+    store.WriteAnew = true;
     return SaveAppointments(store, settings, folder, desktop, OldBytes::Drop);
 }
 
