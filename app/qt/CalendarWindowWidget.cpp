@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <map>
@@ -21,6 +22,7 @@
 #include "startup/CalendarKeys.h"
 #include "startup/EditorEvents.h"
 #include "startup/Events.h"
+#include "startup/PlayerEvents.h"
 #include "startup/TrayMenu.h"
 
 namespace brindle::qt {
@@ -123,6 +125,17 @@ void CalendarWindowWidget::BindPlayer() {
     player_->SetLeft(home.Left);
     player_->SetTop(home.Top);
     player_->ResizeControl(static_cast<int>(home.Width), static_cast<int>(home.Height));
+    video_ = findChild<QWidget*>(QStringLiteral("MoviePlayer"), Qt::FindDirectChildrenOnly);
+
+    MoviePlayer::Notifications& on = player_->On;
+    on.EndOfStream = [this] { Run(OnPlayerEndOfStream); };
+    on.Click = [this] { Run(OnPlayerClick); };
+    on.MouseDown = [this](int button, int shift, double x, double y) {
+        Run([=](Program& p) { OnPlayerMouseDown(p, button, shift, x, y); });
+    };
+    on.PositionChange = [this](double position, const std::string&) {
+        Run([position](Program& p) { OnPlayerPosition(p, position); });
+    };
 }
 
 void CalendarWindowWidget::BindMarkers() {
@@ -139,6 +152,8 @@ void CalendarWindowWidget::BindMarkers() {
         marker->setStyleSheet(QStringLiteral("color: #C0392B; background: transparent;"));
         Bind<PlacedBinding>(QStringLiteral("Underscore%1").arg(i), marker,
                             calendar_->Underscore[i]);
+        if (i == 0)
+            abovePlayer_ = marker;
     }
 }
 
@@ -201,9 +216,45 @@ void CalendarWindowWidget::RefreshWindow() {
     }
 }
 
+void CalendarWindowWidget::PlaceWindow() {
+    if (calendar_->State == WindowState::Maximised) {
+        if (!fullScreen_) {
+            fullScreen_ = true;
+            setMinimumSize(0, 0);
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            if (video_)
+                video_->raise();
+        }
+        if (!calendar_->Visible) {
+            if (isVisible())
+                hide();
+            return;
+        }
+        // Placed by hand as well as asked of the window manager: without one, the request alone
+        // leaves the window where it was.
+        const QRect all = screen()->geometry();
+        if (geometry() != all)
+            setGeometry(all);
+        if (!isVisible() || !isFullScreen())
+            showFullScreen();
+        return;
+    }
+    if (fullScreen_) {
+        fullScreen_ = false;
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
+        setFixedSize(calendar_->Design.Window.Width, calendar_->Design.Window.Height);
+        if (video_ && abovePlayer_)
+            video_->stackUnder(abovePlayer_);
+    }
+    FormWindow::PlaceWindow();
+}
+
 void CalendarWindowWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.drawImage(0, 0, background_);
+    if (fullScreen_)
+        p.fillRect(rect(), Qt::black);  // around a video that keeps its aspect
+    else
+        p.drawImage(0, 0, background_);
 }
 
 void CalendarWindowWidget::mousePressEvent(QMouseEvent* event) {

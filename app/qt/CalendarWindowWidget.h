@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPointer>
 #include <memory>
 
 #include "qt/FormWindow.h"
@@ -34,6 +35,9 @@ class CalendarWindowWidget : public FormWindow {
 
   protected:
     void RefreshWindow() override;
+    // Maximised is the player's full screen: the window covers the screen, with the video raised
+    // above every other control; back to normal it takes its own size at its place again.
+    void PlaceWindow() override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -57,6 +61,11 @@ class CalendarWindowWidget : public FormWindow {
     QMenu* menu_ = nullptr;
     QTimer* timer_ = nullptr;
     bool shaped_ = false;
+    bool fullScreen_ = false;
+    // The player's video area, and the control made right after it, which it goes back under
+    // when it leaves full screen.
+    QPointer<QWidget> video_;
+    QPointer<QWidget> abovePlayer_;
 };
 
 }  // namespace brindle::qt

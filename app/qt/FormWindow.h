@@ -63,10 +63,12 @@ class FormWindow : public QWidget {
     // Window-level state other than placement and visibility (a shape, say); runs after the
     // bindings on every refresh.
     virtual void RefreshWindow() {}
+    // The window's placement, state and visibility from its form model; runs last on every
+    // refresh. A window that can cover the screen places itself there.
+    virtual void PlaceWindow();
 
   private:
     static void NameControl(QObject* control, const QString& name);
-    void PlaceWindow();
 
     FormHost& host_;
     Form* form_;
