@@ -5,6 +5,7 @@
 #include "calendar/CalendarForm.h"
 #include "calendar/DayMarkers.h"
 #include "calendar/MonthState.h"
+#include "editor/EditorState.h"
 #include "platform/Clock.h"
 #include "platform/DataFiles.h"
 #include "platform/Desktop.h"
@@ -42,6 +43,7 @@ struct Program {
     MonthState Month;
     AppointmentStore Store;
     NextAppointment Next;
+    EditorState Editor;
     PlayerFlags Player;
     ReminderState Reminders;
     bool ShowToDoScreen = false;

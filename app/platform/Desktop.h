@@ -20,6 +20,9 @@ class Desktop {
     // A message box with the text and two buttons, "Try Again" and "Exit Without Saving"; true
     // when the user chose to try again.
     virtual bool AskTryAgain(const std::string& text) = 0;
+    // A confirmation: a message box with the program's title, the text and the buttons "OK" and
+    // "Cancel"; true when the user chose OK.
+    virtual bool AskOkCancel(const std::string& text) = 0;
     virtual ScreenSize Screen() const = 0;
     // The help file opened by F1 and the Help menu item.
     virtual void RegisterHelpFile(const std::string& path) = 0;

@@ -20,6 +20,7 @@
 #include "qt/MouseCodes.h"
 #include "qt/artwork/Artwork.h"
 #include "startup/CalendarKeys.h"
+#include "startup/EditorEvents.h"
 #include "startup/Events.h"
 #include "startup/PlayerEvents.h"
 #include "startup/TrayMenu.h"
@@ -160,7 +161,8 @@ void CalendarWindowWidget::BindClickAreas() {
     CalendarForm& f = *calendar_;
     for (int i = 0; i < 31; ++i) {
         Bind<ClickAreaBinding>(QStringLiteral("DaySelect%1").arg(i), new ClickArea(this),
-                               f.DaySelect[i]);
+                               f.DaySelect[i], MouseHandler{},
+                               [i](Program& p) { OnDaySelectDblClick(p, i); });
     }
     Bind<ClickAreaBinding>(
         QStringLiteral("ImgMonthSelect"), new ClickArea(this), f.ImgMonthSelect,

@@ -4,7 +4,9 @@
 #include <typeinfo>
 
 #include "calendar/CalendarForm.h"
+#include "editor/EditorForm.h"
 #include "qt/CalendarWindowWidget.h"
+#include "qt/EditorWindow.h"
 
 namespace brindle::qt {
 
@@ -24,6 +26,7 @@ struct Entry {
 const Entry* Find(const Form& form) {
     static const Entry table[] = {
         {typeid(CalendarForm), Make<CalendarForm, CalendarWindowWidget>},
+        {typeid(EditorForm), Make<EditorForm, EditorWindow>},
     };
     for (const Entry& entry : table) {
         if (entry.model == typeid(form))

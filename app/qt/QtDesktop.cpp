@@ -32,6 +32,16 @@ bool QtDesktop::AskTryAgain(const std::string& text) {
     return box.clickedButton() == again;
 }
 
+bool QtDesktop::AskOkCancel(const std::string& text) {
+    if (beforeModal_)
+        beforeModal_();
+    QMessageBox box(QMessageBox::NoIcon, kProgramTitle, QString::fromStdString(text),
+                    QMessageBox::Ok | QMessageBox::Cancel);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.setDefaultButton(QMessageBox::Ok);
+    return box.exec() == QMessageBox::Ok;
+}
+
 ScreenSize QtDesktop::Screen() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)

@@ -20,6 +20,7 @@ class QtDesktop : public Desktop {
 
     void ShowMessage(const std::string& text) override;
     bool AskTryAgain(const std::string& text) override;
+    bool AskOkCancel(const std::string& text) override;
     ScreenSize Screen() const override;
     void RegisterHelpFile(const std::string& path) override { helpFile_ = path; }
     void OpenHelp() override;

@@ -10,13 +10,12 @@
 #include "platform/Windows.h"
 #include "playback/EditorVideoControls.h"
 #include "playback/PlayerControl.h"
+#include "startup/EditorEvents.h"
 #include "startup/Events.h"
 
 namespace brindle {
 
 namespace {
-
-inline constexpr const char* kVideoMissingMessage = "The Video File has been moved or is missing.";
 
 // The player operations' view of the program; none without a calendar window and its player.
 std::optional<PlayerView> ViewOf(Program& p) {
@@ -93,14 +92,13 @@ void OnPlayerClick(Program& program) {
     });
 }
 
-void OnPlayerMouseDown(Program& program, int, int, double, double) {
+void OnPlayerMouseDown(Program& program, int button, int, double, double) {
     RunNotification(program, [&] {
         auto view = ViewOf(program);
         if (!view)
             return;
         view->Player.SetFocus();
-        // The right button opens the main video's editor layout; that entry point comes with the
-        // editor.
+        OpenMainVideoEditor(program, button);
     });
 }
 
@@ -153,34 +151,6 @@ bool HandleCalendarKey(Program& program, int keyCode) {
             handled = HandleCalendarKey(*view, keyCode);
     });
     return handled;
-}
-
-void LoadMainVideo(Program& program) {
-    AppointmentStore& store = program.Store;
-    const AppointmentList& list = store.Appointments;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list.EventDate(i) != kMainVideoDate)
-            continue;
-        store.WorkingAppointment = list.Get(i);
-        auto view = ViewOf(program);
-        if (!view)
-            return;
-        const AppointmentRecord& clip = store.WorkingAppointment;
-        const std::string path = DecodeText(program.Keys.PathKey, clip.VideoFile);
-        bool missing = false;
-        try {
-            ShowClipInPlayer(view->Flags, view->Window, view->Player, clip, path);
-            // A main video without a file (only a ToDo list) is not a missing file.
-            missing = !path.empty() && !program.desktop.FileExists(view->Player.FileName());
-        } catch (const std::exception&) {
-            missing = true;
-        }
-        if (missing) {
-            view->Player.SetFileName("");
-            program.desktop.ShowMessage(kVideoMissingMessage);
-        }
-        return;
-    }
 }
 
 }  // namespace brindle

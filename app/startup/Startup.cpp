@@ -5,6 +5,7 @@
 #include "calendar/MonthModel.h"
 #include "calendar/MonthRendering.h"
 #include "platform/FileIo.h"
+#include "startup/EditorEvents.h"
 #include "startup/PlayerEvents.h"
 #include "startup/Settings.h"
 #include "store/AppointmentFile.h"

@@ -1,5 +1,6 @@
 #include "store/AppointmentList.h"
 
+#include <algorithm>
 #include <bit>
 #include <stdexcept>
 #include <string>
@@ -88,6 +89,40 @@ void AppointmentList::resize(std::size_t n) {
 
 void AppointmentList::push_back(const AppointmentRecord& record) {
     rows_.push_back(Append(record));
+}
+
+void AppointmentList::erase(std::size_t i) {
+    Release(rows_.at(i));
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(i));
+    CompactIfWasteful();
+}
+
+std::size_t AppointmentList::EraseIf(std::size_t end,
+                                     const std::function<bool(std::size_t)>& remove) {
+    end = std::min(end, rows_.size());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < end; ++i) {
+        if (remove(i))
+            Release(rows_[i]);
+        else
+            rows_[kept++] = rows_[i];
+    }
+    const std::size_t removed = end - kept;
+    if (removed > 0) {
+        rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(kept),
+                    rows_.begin() + static_cast<std::ptrdiff_t>(end));
+        CompactIfWasteful();
+    }
+    return removed;
+}
+
+std::int32_t AppointmentList::SeriesNumber(std::size_t i) const {
+    const Row& row = rows_.at(i);
+    if (row.Length == kLong)
+        return long_[row.Offset].SeriesNumber;
+    const std::uint8_t* p = buffer_.data() + row.Offset + row.Length - 4;
+    return static_cast<std::int32_t>(std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) |
+                                     (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24));
 }
 
 AppointmentRecord AppointmentList::Get(std::size_t i) const {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,13 @@ class AppointmentList {
     void resize(std::size_t n);
     void push_back(const AppointmentRecord& record);
 
+    // Takes record i out; the later records move down one place, keeping their order.
+    void erase(std::size_t i);
+    // Takes out, in one pass, every record i of [0, end) for which remove(i) is true (asked once
+    // per record, by its index before anything moved); the others keep their order. Returns how
+    // many were taken out.
+    std::size_t EraseIf(std::size_t end, const std::function<bool(std::size_t)>& remove);
+
     AppointmentRecord Get(std::size_t i) const;
     // Record i without copying a text; the same fields as Get(i).
     AppointmentView View(std::size_t i) const;
@@ -68,6 +76,7 @@ class AppointmentList {
     std::string_view EventDate(std::size_t i) const { return Text(i, 3); }
     std::string_view Heading(std::size_t i) const { return Text(i, 4); }
     std::string_view Body(std::size_t i) const { return Text(i, 5); }
+    std::int32_t SeriesNumber(std::size_t i) const;
 
     // The appointment file's bytes of all records, back to back. Raises RecordTooLong, naming the
     // record's date, when a text is longer than the file can store.

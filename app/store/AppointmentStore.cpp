@@ -60,7 +60,7 @@ void LoadAppointments(AppointmentStore& store, SettingsRecord& settings, DataFol
 }
 
 bool SaveAppointments(AppointmentStore& store, SettingsRecord& settings, DataFolder& folder,
-                      Desktop& desktop) {
+                      Desktop& desktop, OldBytes old) {
     if (store.Appointments.empty())
         store.Appointments.resize(1);
     if (store.FileUnreadable) {
@@ -74,12 +74,14 @@ bool SaveAppointments(AppointmentStore& store, SettingsRecord& settings, DataFol
     const auto count = static_cast<std::int16_t>(store.Appointments.size() - 1);
     SettingsRecord counted = settings;
     counted.AppointmentCount = count;
+    const bool keep = old == OldBytes::Keep && !store.WriteAnew;
+    auto withOld = [&](const char* name, Bytes head) {
+        return keep ? WithOldTail(folder, name, std::move(head)) : head;
+    };
     std::vector<FileContents> pair;
     try {
-        pair = {
-            {kSettingsFileName, WithOldTail(folder, kSettingsFileName, EncodeSettings(counted))},
-            {kAppointmentFileName,
-             WithOldTail(folder, kAppointmentFileName, store.Appointments.Encode())}};
+        pair = {{kSettingsFileName, withOld(kSettingsFileName, EncodeSettings(counted))},
+                {kAppointmentFileName, withOld(kAppointmentFileName, store.Appointments.Encode())}};
     } catch (const RecordTooLong& e) {
         store.Unsaved = true;
         desktop.ShowMessage(std::string("Brindle did not save your appointments. ") + e.what());
@@ -96,6 +98,7 @@ bool SaveAppointments(AppointmentStore& store, SettingsRecord& settings, DataFol
     settings.AppointmentCount = count;
     store.SavedCount = count;
     store.Unsaved = false;
+    store.WriteAnew = false;
     return true;
 }
 

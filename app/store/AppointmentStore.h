@@ -24,6 +24,9 @@ struct AppointmentStore {
     // whole records. A settings save writes this count, never one the disk does not hold.
     int SavedCount = 0;
     bool Unsaved = false;  // the store holds changes the appointment file does not
+    // Records were deleted since the last save: the next save writes both files anew, so no
+    // deleted record's bytes stay behind the others.
+    bool WriteAnew = false;
 };
 
 // StoreWorkingAppointment was asked to add a record to a full store.
@@ -39,12 +42,19 @@ class AppointmentStoreFull : public std::overflow_error {
 void LoadAppointments(AppointmentStore& store, SettingsRecord& settings, DataFolder& folder,
                       Desktop& desktop);
 
+// What a save does with the bytes the old files hold behind the length of the new ones.
+enum class OldBytes {
+    Keep,  // a record file is written over its start: its bytes behind the records stay
+    Drop,  // the files are written anew, holding the records only (after a deletion)
+};
+
 // Writes every record of Appointments from byte 0 of Details.amc, keeping the old bytes behind
-// them, together with the settings record that counts them, as one save of both files. When they
-// cannot be written the user is told once (until a save succeeds again), both files stay as they
-// were, and the store stays in memory, marked unsaved. Tells whether the files were written.
+// them (unless `old` or the store's WriteAnew says to drop them), together with the settings record
+// that counts them, as one save of both files. When they cannot be written the user is told once
+// (until a save succeeds again), both files stay as they were, and the store stays in memory,
+// marked unsaved. Tells whether the files were written.
 bool SaveAppointments(AppointmentStore& store, SettingsRecord& settings, DataFolder& folder,
-                      Desktop& desktop);
+                      Desktop& desktop, OldBytes old = OldBytes::Keep);
 
 // Writes the settings record over the start of VOD.amc, keeping any bytes behind it, with the
 // count the appointment file on disk holds (not a count of records not yet saved).

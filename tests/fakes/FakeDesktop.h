@@ -22,6 +22,15 @@ class FakeDesktop : public Desktop {
         TryAgainAnswers.erase(TryAgainAnswers.begin());
         return answer;
     }
+    // Answers OK while OkCancelAnswers holds trues, from the front; Cancel when it is empty.
+    bool AskOkCancel(const std::string& text) override {
+        Confirmations.push_back(text);
+        if (OkCancelAnswers.empty())
+            return false;
+        const bool answer = OkCancelAnswers.front();
+        OkCancelAnswers.erase(OkCancelAnswers.begin());
+        return answer;
+    }
     ScreenSize Screen() const override { return ScreenSizeValue; }
     void RegisterHelpFile(const std::string& path) override { HelpFile = path; }
     void OpenHelp() override { ++HelpOpened; }
@@ -34,6 +43,8 @@ class FakeDesktop : public Desktop {
     std::vector<std::string> Messages;
     std::vector<std::string> Questions;
     std::vector<bool> TryAgainAnswers;
+    std::vector<std::string> Confirmations;
+    std::vector<bool> OkCancelAnswers;
     ScreenSize ScreenSizeValue{1280, 1024};
     std::string HelpFile;
     std::set<std::string> Files;

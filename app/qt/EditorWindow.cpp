@@ -1,0 +1,176 @@
+#include "qt/EditorWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QWindow>
+
+#include "Program.h"
+#include "editor/EditorForm.h"
+#include "qt/EditorBindings.h"
+#include "qt/QtFileDialog.h"
+#include "qt/artwork/Artwork.h"
+#include "startup/EditorEvents.h"
+
+namespace brindle::qt {
+
+namespace {
+
+// The real window of the current calendar window, found by its form name.
+QWidget* CalendarWidget(const Program& program) {
+    if (!program.CalendarWindow)
+        return nullptr;
+    const QString name = QString::fromStdString(program.CalendarWindow->Name);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == name && w->isWindow())
+            return w;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+EditorWindow::EditorWindow(FormHost& host, EditorForm& form)
+    : FormWindow(host, form, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      editor_(&form),
+      dialog_(std::make_unique<QtFileDialog>([this] { Refresh(); })) {
+    setWindowIcon(art::AppIcon());
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
+    form.CommonDiaVideo = dialog_.get();
+
+    BindFrames();
+    BindVideoControls();
+    BindAppointment();
+    BindButtons();
+    Refresh();
+}
+
+EditorWindow::~EditorWindow() {
+    Detach();
+}
+
+void EditorWindow::Detach() {
+    if (editor_ && editor_->CommonDiaVideo == dialog_.get())
+        editor_->CommonDiaVideo = nullptr;
+    editor_ = nullptr;
+    FormWindow::Detach();
+}
+
+void EditorWindow::BindFrames() {
+    EditorForm& f = *editor_;
+    auto frame = [this](const QString& name, Control& control) {
+        auto* box = new QFrame(this);
+        box->setFrameShape(QFrame::Box);
+        box->setFrameShadow(QFrame::Sunken);
+        Bind<PlacedBinding>(name, box, control);
+    };
+    frame(QStringLiteral("Shape1"), f.Shape1);
+    frame(QStringLiteral("Shape2"), f.Shape2);
+    frame(QStringLiteral("Shape3"), f.Shape3);
+    frame(QStringLiteral("Shape4"), f.Shape4);
+    frame(QStringLiteral("shptodolist"), f.shptodolist);
+    auto label = [this](const QString& name, LabelControl& control) {
+        auto* text = new QLabel(this);
+        text->setTextFormat(Qt::PlainText);
+        Bind<LabelBinding>(name, text, control);
+    };
+    label(QStringLiteral("Label4"), f.Label4);
+    label(QStringLiteral("Label5"), f.Label5);
+    label(QStringLiteral("Label7"), f.Label7);
+    label(QStringLiteral("Label8"), f.Label8);
+    label(QStringLiteral("Label9"), f.Label9);
+    label(QStringLiteral("AppStartLbl"), f.AppStartLbl);
+    label(QStringLiteral("AppEndLbl"), f.AppEndLbl);
+    label(QStringLiteral("RecurrenceLbl"), f.RecurrenceLbl);
+    label(QStringLiteral("TimesLbl"), f.TimesLbl);
+}
+
+void EditorWindow::BindAppointment() {
+    EditorForm& f = *editor_;
+    Bind<TextBoxBinding>(QStringLiteral("HeadingTxt"), new QLineEdit(this), f.HeadingTxt);
+    auto* body = new QPlainTextEdit(this);
+    body->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    body->setTabChangesFocus(true);
+    Bind<TextBoxBinding>(QStringLiteral("BodyTxt"), body, f.BodyTxt);
+    Bind<EditableComboBinding>(QStringLiteral("TimeCombo"), new QComboBox(this), f.TimeCombo);
+    Bind<EditableComboBinding>(QStringLiteral("TimeEndCombo"), new QComboBox(this), f.TimeEndCombo);
+    auto check = [this](const QString& name, CheckBoxControl EditorForm::*box) {
+        Bind<CheckBoxBinding>(name, new QCheckBox(this), editor_->*box,
+                              [box](Program& p) { OnEditorCheckBox(p, box); });
+    };
+    check(QStringLiteral("AllDayChk"), &EditorForm::AllDayChk);
+    check(QStringLiteral("VidRemChk"), &EditorForm::VidRemChk);
+    check(QStringLiteral("MemoRemchk"), &EditorForm::MemoRemchk);
+    check(QStringLiteral("chkCancelled"), &EditorForm::chkCancelled);
+    Bind<ComboBoxBinding>(QStringLiteral("CmbRecurring"), new QComboBox(this), f.CmbRecurring,
+                          OnRecurringClick);
+    Bind<TextBoxBinding>(QStringLiteral("Text1"), new QLineEdit(this), f.Text1, OnText1Change);
+}
+
+void EditorWindow::BindVideoControls() {
+    EditorForm& f = *editor_;
+    auto button = [this](const QString& name, CommandButtonControl& control, Handler click) {
+        Bind<ButtonBinding>(name, new QPushButton(this), control, std::move(click));
+    };
+    button(QStringLiteral("LoadVidButton"), f.LoadVidButton, OnLoadVideo);
+    button(QStringLiteral("PlayButton"), f.PlayButton, OnPlayButton);
+    button(QStringLiteral("PauseButton"), f.PauseButton, OnPauseButton);
+    button(QStringLiteral("StopButton"), f.StopButton, OnStopButton);
+    Bind<RangeSliderBinding>(QStringLiteral("PositionSlider"), new RangeSlider(this),
+                             f.PositionSlider, OnPositionSliderScroll);
+    button(QStringLiteral("StartPoint"), f.StartPoint, OnStartPoint);
+    button(QStringLiteral("VideoEndBut"), f.VideoEndBut, OnEndPoint);
+    button(QStringLiteral("ClearButton"), f.ClearButton, OnClearPoints);
+    auto check = [this](const QString& name, CheckBoxControl EditorForm::*box) {
+        Bind<CheckBoxBinding>(name, new QCheckBox(this), editor_->*box,
+                              [box](Program& p) { OnEditorCheckBox(p, box); });
+    };
+    check(QStringLiteral("chkLoop"), &EditorForm::chkLoop);
+    check(QStringLiteral("chkFullScreen"), &EditorForm::chkFullScreen);
+    check(QStringLiteral("VidAspectChk"), &EditorForm::VidAspectChk);
+}
+
+void EditorWindow::BindButtons() {
+    EditorForm& f = *editor_;
+    auto button = [this](const QString& name, CommandButtonControl& control, Handler click) {
+        Bind<ButtonBinding>(name, new QPushButton(this), control, std::move(click));
+    };
+    button(QStringLiteral("cmdSave"), f.cmdSave, OnEditorSave);
+    button(QStringLiteral("DeleteButton"), f.DeleteButton, OnEditorDelete);
+    button(QStringLiteral("DeleteAllBut"), f.DeleteAllBut, OnEditorDeleteAll);
+    button(QStringLiteral("Closebutton"), f.Closebutton, OnEditorClose);
+}
+
+void EditorWindow::RefreshWindow() {
+    const QString caption = QString::fromStdString(editor_->Caption);
+    if (windowTitle() != caption)
+        setWindowTitle(caption);
+    if (isVisible())
+        return;
+    // Before it is shown: modal as the model asks, and kept over the calendar window.
+    const Qt::WindowModality modality = editor_->Modal ? Qt::ApplicationModal : Qt::NonModal;
+    if (windowModality() != modality)
+        setWindowModality(modality);
+    if (!editor_->Visible)
+        return;
+    if (QWidget* owner = CalendarWidget(host().program())) {
+        winId();
+        if (QWindow* handle = windowHandle())
+            handle->setTransientParent(owner->windowHandle());
+    }
+}
+
+void EditorWindow::closeEvent(QCloseEvent* event) {
+    // The window's close button does what "Close" does.
+    event->ignore();
+    Run(OnEditorClose);
+}
+
+}  // namespace brindle::qt

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+
+#include "qt/FormWindow.h"
+
+namespace brindle {
+struct EditorForm;
+}
+
+namespace brindle::qt {
+
+class QtFileDialog;
+
+// The real window of VideoForm, the appointment editor: a dialog over the calendar window (its
+// transient parent), modal when the model is shown modally, laid out from the model. Headings,
+// bodies and captions are shown as plain text, never as markup.
+class EditorWindow : public FormWindow {
+    Q_OBJECT
+  public:
+    EditorWindow(FormHost& host, EditorForm& form);
+    ~EditorWindow() override;
+
+    void Detach() override;
+
+  protected:
+    void RefreshWindow() override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void BindFrames();
+    void BindAppointment();
+    void BindVideoControls();
+    void BindButtons();
+
+    EditorForm* editor_;
+    std::unique_ptr<QtFileDialog> dialog_;
+};
+
+}  // namespace brindle::qt

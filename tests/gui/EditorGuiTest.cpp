@@ -1,0 +1,294 @@
+// The appointment editor in the real program, driven with real mouse and keys: a day opened by
+// double-click, an appointment written with a clip picked through the file dialog, saved, marked
+// and reopened; a weekly series created and deleted; the main video layout from the player.
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "calendar/CalendarDesign.h"
+#include "editor/EditorForm.h"
+#include "editor/EditorTexts.h"
+#include "gui/GuiApp.h"
+#include "gui/ProgramUnderTest.h"
+#include "gui/XInput.h"
+#include "gui/XProbe.h"
+#include "store/AppointmentFile.h"
+#include "store/DateText.h"
+#include "store/Scrambling.h"
+#include "store/SettingsFile.h"
+
+namespace brindle::test {
+namespace {
+
+bool Poll(const std::function<bool()>& done, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        QThread::msleep(25);
+    }
+    return true;
+}
+
+QPoint Centre(const Rect& r) {
+    return QPoint(int(r.Left + r.Width / 2), int(r.Top + r.Height / 2));
+}
+QPoint Centre(const Control& c) {
+    return QPoint(int(c.Left + c.Width / 2), int(c.Top + c.Height / 2));
+}
+// The text part of an editable list, left of its button.
+QPoint TextPart(const Control& c) {
+    return QPoint(int(c.Left + c.Width / 3), int(c.Top + c.Height / 2));
+}
+
+struct Stored {
+    SettingsRecord Settings;
+    std::vector<AppointmentRecord> Records;  // the stored ones, without the spare
+};
+
+struct EditorInProgram : ::testing::Test {
+    void SetUp() override {
+        GuiApp();
+        ASSERT_TRUE(probe.Connected());
+        program.Start();
+        auto w = probe.WaitForRole(QStringLiteral("LargeForm"), 10000);
+        ASSERT_TRUE(w.has_value());
+        calendar = *w;
+        QThread::msleep(300);
+    }
+
+    Stored Read() {
+        Stored s;
+        if (!std::filesystem::exists(program.Folder() / kSettingsFileName) ||
+            !std::filesystem::exists(program.Folder() / kAppointmentFileName))
+            return s;
+        DecodeSettings(program.ReadFile(kSettingsFileName), s.Settings);
+        const std::size_t count =
+            static_cast<std::size_t>(std::max<int>(0, s.Settings.AppointmentCount));
+        const AppointmentFileContents c =
+            DecodeAppointmentFile(program.ReadFile(kAppointmentFileName), count + 1);
+        for (std::size_t i = 0; i < count; ++i)
+            s.Records.push_back(c.Records.Get(i));
+        return s;
+    }
+    std::vector<std::string> Dates() {
+        std::vector<std::string> dates;
+        for (const AppointmentRecord& r : Read().Records)
+            dates.push_back(r.EventDate);
+        return dates;
+    }
+    // This month's date text of `day`, as the program builds it.
+    static std::string DateOf(int day) {
+        const QDate today = QDate::currentDate();
+        return MakeDateText(day, today.month(), today.year());
+    }
+
+    // Double-clicks the day's cell and waits for the editor.
+    unsigned long OpenDay(int day) {
+        x.DoubleClick(calendar, Centre(design.DaySelect[day - 1]));
+        auto w = probe.WaitForRole(QStringLiteral("VideoForm"), 8000);
+        EXPECT_TRUE(w.has_value()) << "no editor for day " << day;
+        QThread::msleep(300);
+        return w.value_or(0);
+    }
+    void ClickControl(unsigned long editor, const Control& c, int button = 1) {
+        x.Click(editor, Centre(c), button);
+    }
+    // Replaces the text of a text box or editable list by typing.
+    void TypeInto(unsigned long editor, QPoint at, const std::string& text) {
+        x.Click(editor, at);
+        x.Key("a", true);
+        x.Type(text);
+    }
+    // Answers the message box now showing with its default button (Return).
+    void Confirm() {
+        auto box = x.WaitForMessageBox(QStringLiteral("Brindle"), 5000);
+        ASSERT_TRUE(box.has_value()) << "no question asked";
+        x.Focus(*box);
+        x.Key("Return");
+        ASSERT_TRUE(Poll([&] { return !x.FindUntitledRole(QStringLiteral("Brindle")); }, 5000));
+    }
+    // How many pixels of the marker's colour the day's marker area shows.
+    int MarkerPixels(int day) {
+        const QImage shot = probe.Grab(calendar);
+        const Rect& m = design.Underscore[day - 1];
+        const QRect r = QRect(int(m.Left), int(m.Top), int(m.Width), int(m.Height)) & shot.rect();
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            for (int x0 = r.left(); x0 <= r.right(); ++x0) {
+                const QColor c = shot.pixelColor(x0, y);
+                n += (c.red() > 150 && c.green() < 110 && c.blue() < 100) ? 1 : 0;
+            }
+        }
+        return n;
+    }
+
+    XProbe probe;
+    XInput x;
+    ProgramUnderTest program;
+    const CalendarDesign& design = DesignFor('L');
+    const EditorForm layout;  // where the editor's controls sit
+    const ScramblingKeys keys;
+    unsigned long calendar = 0;
+};
+
+TEST_F(EditorInProgram, AnAppointmentWithAClipIsSavedMarkedAndReopened) {
+    QTemporaryDir dir;
+    const std::string clip = dir.filePath(QStringLiteral("clip.mpg")).toStdString();
+    const std::string make =
+        "ffmpeg -loglevel error -y -f lavfi -i "
+        "testsrc=size=160x120:rate=25:duration=6 -c:v mpeg1video '" +
+        clip + "'";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    const int day = 10;
+    const std::string date = DateOf(day);
+    EXPECT_EQ(MarkerPixels(day), 0);
+
+    unsigned long editor = OpenDay(day);
+    ASSERT_NE(editor, 0u);
+    EXPECT_EQ(x.Title(editor).toStdString(), EditorDateCaption(date));
+    EXPECT_EQ(probe.Geometry(editor).size(), QSize(640, 528));
+
+    TypeInto(editor, Centre(layout.HeadingTxt), "Team <b>meeting</b> caf\xC3\xA9 \xCE\xB1");
+    x.Click(editor, Centre(layout.BodyTxt));
+    x.Type("Room 4\nbring notes");
+    ClickControl(editor, layout.AllDayChk);
+    TypeInto(editor, TextPart(layout.TimeCombo), "09:00");
+    TypeInto(editor, TextPart(layout.TimeEndCombo), "10:30:15");
+
+    // The clip, through the file dialog: its path typed into the dialog.
+    ClickControl(editor, layout.LoadVidButton);
+    auto dialog = probe.WaitForRole(QStringLiteral("CommonDiaVideo"), 8000);
+    ASSERT_TRUE(dialog.has_value());
+    QThread::msleep(400);
+    x.Focus(*dialog);
+    x.Type(clip + "\n");
+    ASSERT_TRUE(probe.WaitUntilGone(QStringLiteral("CommonDiaVideo"), 8000));
+    QThread::msleep(800);
+
+    // Start and end points: the slider moved with the keys, the player following it.
+    ClickControl(editor, layout.PositionSlider);
+    x.Key("Home");
+    x.Key("Right");
+    QThread::msleep(600);
+    ClickControl(editor, layout.StartPoint);
+    x.Click(editor, Centre(layout.PositionSlider));
+    x.Key("Home");
+    for (int i = 0; i < 4; ++i)
+        x.Key("Right");
+    QThread::msleep(600);
+    ClickControl(editor, layout.VideoEndBut);
+
+    ClickControl(editor, layout.cmdSave);
+    ASSERT_TRUE(probe.WaitUntilGone(QStringLiteral("VideoForm"), 8000));
+    ASSERT_TRUE(Poll([&] { return Read().Records.size() == 1; }, 5000));
+    const AppointmentRecord r = Read().Records[0];
+    EXPECT_EQ(r.EventDate, date);
+    EXPECT_EQ(DecodeText(keys.TextKey, r.Heading), "Team <b>meeting</b> caf\xC3\xA9 \xCE\xB1");
+    EXPECT_EQ(DecodeText(keys.TextKey, r.Body), "Room 4\nbring notes");
+    EXPECT_EQ(r.StartTime, "09:00");
+    EXPECT_EQ(r.EndTime, "10:30:15");
+    EXPECT_EQ(r.AllDay, 0);
+    EXPECT_EQ(r.VideoReminder, 1);
+    EXPECT_EQ(r.SeriesNumber, 0);
+    EXPECT_EQ(DecodeText(keys.PathKey, r.VideoFile), clip);
+    EXPECT_EQ(r.VideoAspect, 1);
+    EXPECT_NEAR(r.ClipStart, 1.0, 0.6);
+    EXPECT_NEAR(r.ClipEnd, 4.0, 0.6);
+    EXPECT_TRUE(Poll([&] { return MarkerPixels(day) > 10; }, 3000));
+    const Bytes saved = program.ReadFile(kAppointmentFileName);
+
+    // Reopened, it shows what was saved: saving it untouched writes the same bytes.
+    editor = OpenDay(day);
+    ASSERT_NE(editor, 0u);
+    EXPECT_EQ(x.Title(editor).toStdString(),
+              EditorDateCaption(date) + "                    Single Event");
+    ClickControl(editor, layout.cmdSave);
+    ASSERT_TRUE(probe.WaitUntilGone(QStringLiteral("VideoForm"), 8000));
+    QThread::msleep(500);
+    EXPECT_EQ(program.ReadFile(kAppointmentFileName), saved);
+}
+
+TEST_F(EditorInProgram, AWeeklySeriesIsCreatedThenDeletedOneAndAll) {
+    unsigned long editor = OpenDay(2);
+    ASSERT_NE(editor, 0u);
+    TypeInto(editor, Centre(layout.HeadingTxt), "Choir");
+    // "Weekly" from the recurrence list, four times.
+    ClickControl(editor, layout.CmbRecurring);
+    QThread::msleep(300);
+    x.Key("Down");
+    x.Key("Down");
+    x.Key("Return");
+    QThread::msleep(200);
+    TypeInto(editor, Centre(layout.Text1), "4");
+    ClickControl(editor, layout.cmdSave);
+    ASSERT_TRUE(probe.WaitUntilGone(QStringLiteral("VideoForm"), 8000));
+    ASSERT_TRUE(Poll([&] { return Read().Records.size() == 4; }, 5000));
+    const Stored series = Read();
+    EXPECT_EQ(Dates(), (std::vector<std::string>{DateOf(2), DateOf(9), DateOf(16), DateOf(23)}));
+    for (const AppointmentRecord& r : series.Records)
+        EXPECT_EQ(r.SeriesNumber, series.Settings.LastSeriesNumber);
+    EXPECT_EQ(series.Settings.LastSeriesNumber, 1);
+    EXPECT_TRUE(Poll([&] { return MarkerPixels(16) > 10; }, 3000));
+
+    // One occurrence.
+    editor = OpenDay(9);
+    ASSERT_NE(editor, 0u);
+    EXPECT_EQ(x.Title(editor).toStdString(),
+              EditorDateCaption(DateOf(9)) + "                    Recurring Event");
+    ClickControl(editor, layout.DeleteButton);
+    Confirm();
+    ASSERT_TRUE(probe.WaitUntilGone(QStringLiteral("VideoForm"), 8000));
+    ASSERT_TRUE(Poll([&] { return Read().Records.size() == 3; }, 5000));
+    EXPECT_EQ(Dates(), (std::vector<std::string>{DateOf(2), DateOf(16), DateOf(23)}));
+    EXPECT_TRUE(Poll([&] { return MarkerPixels(9) == 0; }, 3000));
+
+    // All the others.
+    editor = OpenDay(16);
+    ASSERT_NE(editor, 0u);
+    ClickControl(editor, layout.DeleteAllBut);
+    Confirm();
+    ASSERT_TRUE(probe.WaitUntilGone(QStringLiteral("VideoForm"), 8000));
+    ASSERT_TRUE(Poll([&] { return Read().Records.empty(); }, 5000));
+    EXPECT_EQ(program.ReadFile(kAppointmentFileName).size(), 38u);
+    for (int day : {2, 16, 23})
+        EXPECT_TRUE(Poll([&] { return MarkerPixels(day) == 0; }, 3000)) << day;
+}
+
+TEST_F(EditorInProgram, RightClickOnThePlayerOpensTheMainVideoLayout) {
+    x.Click(calendar, Centre(design.Player), 1);  // the left button opens nothing
+    QThread::msleep(500);
+    EXPECT_FALSE(probe.FindByRole(QStringLiteral("VideoForm")).has_value());
+
+    x.Click(calendar, Centre(design.Player), 3);
+    auto editor = probe.WaitForRole(QStringLiteral("VideoForm"), 8000);
+    ASSERT_TRUE(editor.has_value());
+    QThread::msleep(300);
+    EXPECT_EQ(x.Title(*editor), QStringLiteral("Main Video Controls and ToDo List"));
+    EXPECT_EQ(probe.Geometry(*editor).size(), QSize(640, 253));
+
+    // The ToDo list is saved as the main video record's body.
+    EditorForm reduced;
+    UseMainVideoLayout(reduced);
+    x.Click(*editor, Centre(reduced.BodyTxt));
+    x.Type("milk\neggs");
+    x.Click(*editor, Centre(reduced.cmdSave));
+    ASSERT_TRUE(probe.WaitUntilGone(QStringLiteral("VideoForm"), 8000));
+    ASSERT_TRUE(Poll([&] { return Read().Records.size() == 1; }, 5000));
+    const AppointmentRecord r = Read().Records[0];
+    EXPECT_EQ(r.EventDate, "00/00/00");
+    EXPECT_EQ(DecodeText(keys.TextKey, r.Body), "milk\neggs");
+}
+
+}  // namespace
+}  // namespace brindle::test
