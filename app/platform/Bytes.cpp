@@ -73,7 +73,10 @@ void ByteWriter::WriteText(const std::string& text) {
     const auto n = static_cast<std::uint16_t>(text.size());
     out_.push_back(static_cast<std::uint8_t>(n & 0xFF));
     out_.push_back(static_cast<std::uint8_t>(n >> 8));
-    out_.insert(out_.end(), text.begin(), text.end());
+    const std::size_t at = out_.size();
+    out_.resize(at + text.size());
+    if (!text.empty())
+        std::memcpy(out_.data() + at, text.data(), text.size());
 }
 
 }  // namespace brindle

@@ -29,9 +29,8 @@ void TellCannotSave(DataFolder& folder, Desktop& desktop, const std::string& wha
 }
 
 Bytes WithOldTail(DataFolder& folder, const std::string& name, Bytes head) {
-    const Bytes old = ReadSetMember(*folder.Files, folder.Path, name);
-    if (old.size() > head.size())
-        head.insert(head.end(), old.begin() + static_cast<std::ptrdiff_t>(head.size()), old.end());
+    const Bytes tail = ReadSetMemberFrom(*folder.Files, folder.Path, name, head.size());
+    head.insert(head.end(), tail.begin(), tail.end());
     return head;
 }
 

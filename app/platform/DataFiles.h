@@ -27,9 +27,9 @@ bool WriteDataFiles(DataFolder& folder, Desktop& desktop, const std::vector<File
 void TellCannotSave(DataFolder& folder, Desktop& desktop, const std::string& what,
                     const std::string& reason);
 
-// `head` followed by whatever the file `name` now holds behind head's length: a record file is
-// written over its start and keeps the bytes behind. Raises FileError when the file cannot be
-// read.
+// `head` followed by whatever the file `name` now holds behind head's length (only that part is
+// read): a record file is written over its start and keeps the bytes behind. Raises FileError
+// when the file cannot be read.
 Bytes WithOldTail(DataFolder& folder, const std::string& name, Bytes head);
 
 }  // namespace brindle

@@ -53,6 +53,48 @@ Bytes ReadFileBytes(FileSystem& files, const std::filesystem::path& path) {
     return data;
 }
 
+Bytes ReadFileFrom(FileSystem& files, const std::filesystem::path& path, std::size_t offset) {
+    const int fd = files.Open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return {};
+        FailWith("Cannot open", path, errno);
+    }
+    auto fail = [&](int err) {
+        files.Close(fd);
+        FailWith("Cannot read", path, err);
+    };
+    struct stat info {};
+    if (files.Fstat(fd, &info) != 0)
+        fail(errno);
+    if (S_ISDIR(info.st_mode))
+        fail(EISDIR);
+    const auto size = static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0);
+    Bytes data(size > offset ? size - offset : 0);
+    std::size_t done = 0;
+    // A file that grows meanwhile is read to its new end.
+    for (;;) {
+        if (done == data.size()) {
+            if (size <= offset)
+                break;
+            data.resize(data.size() + 4096);
+        }
+        const ssize_t n = files.Pread(fd, data.data() + done, data.size() - done,
+                                      static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(errno);
+        }
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    files.Close(fd);
+    data.resize(done);
+    return data;
+}
+
 void WriteFileSynced(FileSystem& files, const std::filesystem::path& path, const Bytes& data) {
     const int fd = files.Open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)

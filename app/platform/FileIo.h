@@ -22,6 +22,10 @@ inline Bytes ReadFileBytes(const std::filesystem::path& path) {
     return ReadFileBytes(RealFileSystem(), path);
 }
 
+// The bytes of the file from `offset` to its end, read at that position only; none when the file
+// is missing or not longer than `offset`. Other read failures raise FileError.
+Bytes ReadFileFrom(FileSystem& files, const std::filesystem::path& path, std::size_t offset);
+
 // Creates (or truncates) `path`, writes `data` and flushes it to the disk. On failure the file
 // is removed again and FileError raised.
 void WriteFileSynced(FileSystem& files, const std::filesystem::path& path, const Bytes& data);

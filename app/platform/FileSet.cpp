@@ -162,13 +162,26 @@ void SaveFileSet(FileSystem& files, const fs::path& folder, const std::vector<Fi
     }
 }
 
-Bytes ReadSetMember(FileSystem& files, const fs::path& folder, const std::string& name) {
+namespace {
+
+fs::path CurrentMember(const fs::path& folder, const std::string& name) {
     if (Exists(MarkerPath(folder))) {
         const fs::path pending = NewPath(folder, name);
         if (Exists(pending))
-            return ReadFileBytes(files, pending);
+            return pending;
     }
-    return ReadFileBytes(files, folder / name);
+    return folder / name;
+}
+
+}  // namespace
+
+Bytes ReadSetMember(FileSystem& files, const fs::path& folder, const std::string& name) {
+    return ReadFileBytes(files, CurrentMember(folder, name));
+}
+
+Bytes ReadSetMemberFrom(FileSystem& files, const fs::path& folder, const std::string& name,
+                        std::size_t offset) {
+    return ReadFileFrom(files, CurrentMember(folder, name), offset);
 }
 
 }  // namespace brindle

@@ -45,6 +45,10 @@ void FinishInterruptedSave(FileSystem& files, const std::filesystem::path& folde
 Bytes ReadSetMember(FileSystem& files, const std::filesystem::path& folder,
                     const std::string& name);
 
+// The same, from byte `offset` to the end only (see ReadFileFrom).
+Bytes ReadSetMemberFrom(FileSystem& files, const std::filesystem::path& folder,
+                        const std::string& name, std::size_t offset);
+
 inline constexpr const char* kSaveMarkerName = "Brindle.save";
 
 }  // namespace brindle

@@ -14,6 +14,9 @@ class PosixFileSystem final : public FileSystem {
         return ::open(path, flags, mode);
     }
     ssize_t Read(int fd, void* buffer, size_t size) override { return ::read(fd, buffer, size); }
+    ssize_t Pread(int fd, void* buffer, size_t size, off_t offset) override {
+        return ::pread(fd, buffer, size, offset);
+    }
     ssize_t Write(int fd, const void* data, size_t size) override {
         return ::write(fd, data, size);
     }

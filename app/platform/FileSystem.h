@@ -13,6 +13,8 @@ class FileSystem {
     virtual ~FileSystem() = default;
     virtual int Open(const char* path, int flags, mode_t mode) = 0;
     virtual ssize_t Read(int fd, void* buffer, size_t size) = 0;
+    // Reads at `offset` without moving the file position.
+    virtual ssize_t Pread(int fd, void* buffer, size_t size, off_t offset) = 0;
     virtual ssize_t Write(int fd, const void* data, size_t size) = 0;
     virtual int Fstat(int fd, struct stat* info) = 0;
     virtual int Fsync(int fd) = 0;

@@ -74,25 +74,36 @@ void AppointmentList::clear() {
     buffer_.clear();
     unused_ = 0;
     blank_ = kLong;
+    index_.Drop();
 }
 
 void AppointmentList::resize(std::size_t n) {
     while (rows_.size() > n) {
+        if (index_.Built())
+            index_.Remove(*this, rows_.size() - 1, EventDate(rows_.size() - 1));
         Release(rows_.back());
         rows_.pop_back();
     }
     if (rows_.size() < n) {
         const Row blank = Blank();
+        const std::size_t from = rows_.size();
         rows_.resize(n, blank);
+        if (index_.Built()) {
+            for (std::size_t i = from; i < n; ++i)
+                index_.Add(*this, i, {});
+        }
     }
 }
 
 void AppointmentList::push_back(const AppointmentRecord& record) {
     rows_.push_back(Append(record));
+    if (index_.Built())
+        index_.Add(*this, rows_.size() - 1, record.EventDate);
 }
 
 void AppointmentList::erase(std::size_t i) {
     Release(rows_.at(i));
+    index_.Drop();
     rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(i));
     CompactIfWasteful();
 }
@@ -109,6 +120,7 @@ std::size_t AppointmentList::EraseIf(std::size_t end,
     }
     const std::size_t removed = end - kept;
     if (removed > 0) {
+        index_.Drop();
         rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(kept),
                     rows_.begin() + static_cast<std::ptrdiff_t>(end));
         CompactIfWasteful();
@@ -182,29 +194,45 @@ AppointmentView AppointmentList::View(std::size_t i) const {
 }
 
 void AppointmentList::Set(std::size_t i, const AppointmentRecord& record) {
-    Row& row = rows_.at(i);
+    if (i >= rows_.size())
+        throw std::out_of_range("AppointmentList::Set: no record " + std::to_string(i));
+    const bool moves = index_.Built() && EventDate(i) != record.EventDate;
     const Row added = Append(record);
-    Release(row);
+    if (moves)
+        index_.Remove(*this, i, EventDate(i));
+    Release(rows_[i]);
     rows_[i] = added;
+    if (moves)
+        index_.Add(*this, i, record.EventDate);
     CompactIfWasteful();
 }
 
+std::optional<std::size_t> AppointmentList::FindDate(std::string_view date) const {
+    if (!index_.Built())
+        index_.Build(*this);
+    return index_.Find(*this, date);
+}
+
 AppointmentList::Row AppointmentList::Append(const AppointmentRecord& record) {
-    Bytes bytes;
-    ByteWriter out(bytes);
-    try {
-        WriteAppointment(out, record);
-    } catch (const std::length_error&) {
-        long_.push_back(record);
-        return {static_cast<std::uint32_t>(long_.size() - 1), kLong};
+    // The record's bytes go straight behind the others; a text too long for the file keeps the
+    // record aside, whole.
+    std::size_t size = kBlankRecordSize;
+    for (const std::string* text : {&record.VideoFile, &record.StartTime, &record.EndTime,
+                                    &record.EventDate, &record.Heading, &record.Body}) {
+        if (text->size() > 0xFFFF) {
+            long_.push_back(record);
+            return {static_cast<std::uint32_t>(long_.size() - 1), kLong};
+        }
+        size += text->size();
     }
-    if (buffer_.size() + bytes.size() > 0xFFFFFFF0u)
+    if (buffer_.size() + size > 0xFFFFFFF0u)
         throw std::length_error("appointment store buffer full");
-    if (buffer_.capacity() < buffer_.size() + bytes.size())
-        buffer_.reserve(buffer_.size() + buffer_.size() / 8 + bytes.size() + 4096);
+    if (buffer_.capacity() < buffer_.size() + size)
+        buffer_.reserve(buffer_.size() + buffer_.size() / 2 + size + 4096);
     const auto offset = static_cast<std::uint32_t>(buffer_.size());
-    buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
-    return {offset, static_cast<std::uint32_t>(bytes.size())};
+    ByteWriter out(buffer_);
+    WriteAppointment(out, record);
+    return {offset, static_cast<std::uint32_t>(size)};
 }
 
 AppointmentList::Row AppointmentList::Blank() {

@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "platform/Bytes.h"
 #include "store/AppointmentRecord.h"
+#include "store/DateIndex.h"
 
 namespace brindle {
 
@@ -78,6 +80,11 @@ class AppointmentList {
     std::string_view Body(std::size_t i) const { return Text(i, 5); }
     std::int32_t SeriesNumber(std::size_t i) const;
 
+    // The first record, from index 0 up, whose EventDate is exactly `date`. A lookup by date,
+    // built at the first call and kept in step with every change after it, answers without
+    // reading the other records.
+    std::optional<std::size_t> FindDate(std::string_view date) const;
+
     // The appointment file's bytes of all records, back to back. Raises RecordTooLong, naming the
     // record's date, when a text is longer than the file can store.
     Bytes Encode() const;
@@ -87,6 +94,7 @@ class AppointmentList {
 
     // Bytes held, for the measurements.
     std::size_t BufferBytes() const { return buffer_.capacity(); }
+    std::size_t IndexBytes() const { return index_.Bytes(); }
 
   private:
     struct Row {
@@ -108,6 +116,7 @@ class AppointmentList {
     std::vector<AppointmentRecord> long_;
     std::size_t unused_ = 0;  // bytes of buffer_ no row refers to any more
     std::uint32_t blank_ = kLong;
+    mutable DateIndex index_;
 };
 
 }  // namespace brindle

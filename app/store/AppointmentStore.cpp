@@ -1,5 +1,6 @@
 #include "store/AppointmentStore.h"
 
+#include <optional>
 #include <string>
 
 #include "platform/FileIo.h"
@@ -117,15 +118,10 @@ bool SaveSettingsFile(const SettingsRecord& settings, const AppointmentStore& st
 }
 
 bool FindAppointmentForDate(AppointmentStore& store) {
-    const std::string& date = store.WorkingAppointment.EventDate;
-    for (std::size_t i = 0; i < store.Appointments.size(); ++i) {
-        if (store.Appointments.EventDate(i) == date) {
-            store.FoundIndex = static_cast<int>(i);
-            return true;
-        }
-    }
-    store.FoundIndex = 0;
-    return false;
+    const std::optional<std::size_t> found =
+        store.Appointments.FindDate(store.WorkingAppointment.EventDate);
+    store.FoundIndex = found ? static_cast<int>(*found) : 0;
+    return found.has_value();
 }
 
 void StoreWorkingAppointment(AppointmentStore& store, SettingsRecord& settings) {
@@ -141,7 +137,7 @@ void StoreWorkingAppointment(AppointmentStore& store, SettingsRecord& settings) 
     if (upper >= static_cast<std::size_t>(kMaxAppointmentCount))
         throw AppointmentStoreFull();
     store.Appointments.Set(upper, store.WorkingAppointment);
-    store.Appointments.push_back(AppointmentRecord{});
+    store.Appointments.resize(upper + 2);  // a new blank spare
     settings.AppointmentCount = static_cast<std::int16_t>(upper + 1);
     store.Unsaved = true;
 }

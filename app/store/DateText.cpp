@@ -1,14 +1,21 @@
 #include "store/DateText.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace brindle {
 
 std::string MakeDateText(int day, int month, int year) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%d/%02d/%d", day, month, year);
-    return buf;
+    // day/MM/year, as "%d/%02d/%d" would print it.
+    char buf[40];
+    char* p = std::to_chars(buf, buf + 12, day).ptr;
+    *p++ = '/';
+    if (month >= 0 && month < 10)
+        *p++ = '0';
+    p = std::to_chars(p, p + 12, month).ptr;
+    *p++ = '/';
+    p = std::to_chars(p, p + 12, year).ptr;
+    return std::string(buf, p);
 }
 
 namespace {

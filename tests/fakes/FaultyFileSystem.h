@@ -47,6 +47,11 @@ class FaultyFileSystem : public FileSystem {
             return -1;
         return real_.Read(fd, buffer, size);
     }
+    ssize_t Pread(int fd, void* buffer, size_t size, off_t offset) override {
+        if (Inject("pread", PathOf(fd)))
+            return -1;
+        return real_.Pread(fd, buffer, size, offset);
+    }
     ssize_t Write(int fd, const void* data, size_t size) override {
         if (Inject("write", PathOf(fd)))
             return -1;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <string>
 #include <vector>
@@ -30,6 +31,27 @@ TEST(QtDesktopTest, MessageBoxRefreshesTheWindowsBeforeItOpens) {
     closer.start();
     desktop.ShowMessage("Saved.");
     EXPECT_EQ(events, (std::vector<std::string>{"refresh", "box: Saved."}));
+}
+
+// A confirmation offers OK and Cancel, after bringing the windows up to date, and tells which.
+TEST(QtDesktopTest, AConfirmationAnswersOkOrCancel) {
+    for (const auto button : {QMessageBox::Ok, QMessageBox::Cancel}) {
+        std::vector<std::string> events;
+        QtDesktop desktop([](Form&) { return nullptr; },
+                          [&events] { events.push_back("refresh"); });
+        QTimer closer;
+        closer.setInterval(10);
+        QObject::connect(&closer, &QTimer::timeout, &closer, [&events, button] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                events.push_back("box: " + box->text().toStdString());
+                EXPECT_EQ(box->standardButtons(), QMessageBox::Ok | QMessageBox::Cancel);
+                box->button(button)->click();
+            }
+        });
+        closer.start();
+        EXPECT_EQ(desktop.AskOkCancel("Delete?"), button == QMessageBox::Ok);
+        EXPECT_EQ(events, (std::vector<std::string>{"refresh", "box: Delete?"}));
+    }
 }
 
 }  // namespace

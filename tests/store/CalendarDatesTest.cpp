@@ -1,15 +1,49 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <limits>
 #include <optional>
 #include <string>
 
 #include "store/CalendarDates.h"
+#include "store/DateText.h"
 
 namespace brindle {
 namespace {
 
 std::string Text(const std::optional<CalendarDate>& date) {
     return date ? DateTextOf(*date) : "none";
+}
+
+// The date text is day/two-digit month/year, for any numbers it is given.
+TEST(CalendarDates, DateTextsPrintDayTwoDigitMonthAndYear) {
+    const int values[] = {0,
+                          1,
+                          7,
+                          9,
+                          10,
+                          12,
+                          31,
+                          99,
+                          100,
+                          2024,
+                          9999,
+                          -1,
+                          -9,
+                          -10,
+                          -2024,
+                          std::numeric_limits<int>::max(),
+                          std::numeric_limits<int>::min()};
+    for (int day : values) {
+        for (int month : values) {
+            for (int year : {2024, 1, 0, -5, std::numeric_limits<int>::min()}) {
+                char expected[64];
+                std::snprintf(expected, sizeof expected, "%d/%02d/%d", day, month, year);
+                ASSERT_EQ(MakeDateText(day, month, year), expected);
+            }
+        }
+    }
+    EXPECT_EQ(DateTextOf({2024, 3, 7}), "7/03/2024");
 }
 
 TEST(CalendarDates, OutOfRangePiecesCarryIntoTheNextMonthOrYear) {
