@@ -79,6 +79,15 @@ void BringToFront(Program& program) {
     BringToFront(program.desktop, program.CalendarWindow);
 }
 
+void ComeToFront(Program& program) {
+    CalendarForm* w = program.CalendarWindow;
+    if (!w)
+        return;
+    w->State = WindowState::Normal;
+    program.forms.Show(*w);
+    BringToFront(program.desktop, w);
+}
+
 void ShowHelp(Program& program) {
     program.desktop.OpenHelp();
 }

@@ -21,6 +21,9 @@ void ExitProgram(Program& program);
 void RestoreCalendarWindow(Program& program);
 void MinimiseCalendarWindow(Program& program);
 void BringToFront(Program& program);
+// Another start of the program on the same folder asked for this one: the calendar window is
+// shown (from the tray or the task bar) and brought to the front.
+void ComeToFront(Program& program);
 // "Help": opens the help file.
 void ShowHelp(Program& program);
 

@@ -4,11 +4,11 @@ namespace brindle::test {
 
 ProgramUnderTest::ProgramUnderTest() {
     namespace fs = std::filesystem;
-    // Everything the build ships, but no data files of earlier runs.
+    // Everything the build ships, but nothing of earlier runs.
     for (const auto& entry : fs::directory_iterator(BRINDLE_BIN_DIR)) {
         const auto name = entry.path().filename().string();
-        if (name == "VOD.amc" || name == "Details.amc")
-            continue;
+        if (name == "VOD.amc" || name == "Details.amc" || name.rfind("Brindle.", 0) == 0)
+            continue;  // data files, and the lock or save marker of a program run there
         fs::copy(entry.path(), folder_.Path() / name,
                  fs::copy_options::recursive | fs::copy_options::copy_symlinks);
     }
