@@ -20,6 +20,11 @@ int main(int argc, char** argv) {
         std::fputs(err.c_str(), stderr);
         return status;
     }
+    if (argc == 3 && std::string(argv[1]) == "--desktop-entry") {
+        // The installer's: the desktop entry for a launcher at argv[2].
+        std::fputs(brindle::qt::DesktopEntryText(argv[2]).c_str(), stdout);
+        return 0;
+    }
     brindle::qt::PrepareMediaBackend();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brindle"));
