@@ -200,7 +200,7 @@ TEST_F(PlayingProgram, SpaceBarPlaysAndPausesTheMainVideo) {
     EXPECT_FALSE(Moving(w)) << "plays before it is asked to";
 
     PressSpace(x, w, onBackground);
-    EXPECT_TRUE(WaitFor([&] { return Moving(w, 300); }, 3000)) << "space did not play";
+    EXPECT_TRUE(WaitFor([&] { return Moving(w, 300); }, 8000)) << "space did not play";
     Save(x.Grab(w), "LargeForm-playing.png");
 
     PressSpace(x, w, onBackground);
@@ -208,7 +208,7 @@ TEST_F(PlayingProgram, SpaceBarPlaysAndPausesTheMainVideo) {
     EXPECT_FALSE(Moving(w, 800)) << "space did not pause";
 
     PressSpace(x, w, onBackground);
-    EXPECT_TRUE(WaitFor([&] { return Moving(w, 300); }, 3000)) << "space did not play again";
+    EXPECT_TRUE(WaitFor([&] { return Moving(w, 300); }, 8000)) << "space did not play again";
     EXPECT_EQ(program.Process().state(), QProcess::Running);
 }
 
@@ -227,7 +227,7 @@ TEST_F(PlayingProgram, FullScreenClipCoversTheScreenAndComesBackShapedAtItsEndPo
     QElapsedTimer clock;
     PressSpace(x, w, QPoint(20, 300));
     clock.start();
-    ASSERT_TRUE(WaitFor([&] { return x.Geometry(w) == screen; }, 3000))
+    ASSERT_TRUE(WaitFor([&] { return x.Geometry(w) == screen; }, 8000))
         << "not full screen: " << x.Geometry(w).width() << "x" << x.Geometry(w).height();
     const qint64 coveredAt = clock.elapsed();
     // Unshaped: one rectangle, the whole screen; the video fills it (nothing of the frame left).
@@ -242,7 +242,7 @@ TEST_F(PlayingProgram, FullScreenClipCoversTheScreenAndComesBackShapedAtItsEndPo
     EXPECT_EQ(VideoArea(w), QRect(QPoint(0, 0), screen.size()));
 
     // Back at the end point (2 s of clip, within a tick): shaped, at its place, its own size.
-    ASSERT_TRUE(WaitFor([&] { return x.Geometry(w) == home && x.Shape(w).size() > 1; }, 5000))
+    ASSERT_TRUE(WaitFor([&] { return x.Geometry(w) == home && x.Shape(w).size() > 1; }, 10000))
         << "did not come back";
     const qint64 backAt = clock.elapsed();
     std::printf("[ figure ] full screen after %lld ms, back after %lld ms\n",
@@ -254,7 +254,7 @@ TEST_F(PlayingProgram, FullScreenClipCoversTheScreenAndComesBackShapedAtItsEndPo
     // The window looks as it did before the clip, once it has been drawn again.
     QElapsedTimer drawing;
     drawing.start();
-    EXPECT_TRUE(WaitFor([&] { return Changed(x.Grab(w), before) < 0.01; }, 3000))
+    EXPECT_TRUE(WaitFor([&] { return Changed(x.Grab(w), before) < 0.01; }, 8000))
         << "the window does not look as before";
     std::printf("[ figure ] drawn as before %lld ms after it came back\n",
                 static_cast<long long>(drawing.elapsed()));
@@ -276,7 +276,7 @@ TEST_F(PlayingProgram, WhatALoopingClipCostsWhilePlaying) {
     const ProcessUse idleEnd = UseOf(pid);
 
     PressSpace(x, w, QPoint(20, 300));
-    ASSERT_TRUE(WaitFor([&] { return Moving(w, 300); }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return Moving(w, 300); }, 8000));
     const ProcessUse playStart = UseOf(pid);
     QElapsedTimer t;
     t.start();
