@@ -24,8 +24,11 @@ struct Listed {
 
 }  // namespace
 
-std::vector<std::size_t> EventScreenOrder(const AppointmentList& records,
-                                          std::chrono::year_month_day today) {
+namespace {
+
+// The listed records with their dates, in the order the screen lists them.
+std::vector<Listed> ListedRecords(const AppointmentList& records,
+                                  std::chrono::year_month_day today) {
     const std::int64_t todayKey = DateKey(static_cast<int>(static_cast<unsigned>(today.day())),
                                           static_cast<int>(static_cast<unsigned>(today.month())),
                                           static_cast<int>(today.year()));
@@ -45,33 +48,39 @@ std::vector<std::size_t> EventScreenOrder(const AppointmentList& records,
     std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {
         return a.Key != b.Key ? a.Key < b.Key : a.Index < b.Index;
     });
+    return listed;
+}
+
+}  // namespace
+
+std::vector<std::size_t> EventScreenOrder(const AppointmentList& records,
+                                          std::chrono::year_month_day today) {
     std::vector<std::size_t> order;
-    order.reserve(listed.size());
-    for (const Listed& l : listed)
+    for (const Listed& l : ListedRecords(records, today))
         order.push_back(l.Index);
     return order;
 }
 
 std::string EventScreenText(const AppointmentList& records, std::string_view textKey,
                             std::chrono::year_month_day today, const DateFormat& format) {
-    const std::vector<std::size_t> order = EventScreenOrder(records, today);
+    const std::vector<Listed> listed = ListedRecords(records, today);
     const ShortDateWriter writer(format);
     std::string text(kEventScreenHeading);
-    text.reserve(text.size() + order.size() * 48);
+    text.reserve(text.size() + listed.size() * 48);
     std::string heading;
-    std::string_view lastDate;
-    std::string lastWritten;
-    for (std::size_t i : order) {
-        const std::string_view date = records.EventDate(i);
-        if (date != lastDate) {
-            const DatePieces p = SplitDateText(date);
-            lastWritten.clear();
-            writer.Append(lastWritten, p.Day, p.Month, p.Year);
-            lastDate = date;
+    std::int64_t lastKey = -1;
+    std::string date;
+    for (const Listed& l : listed) {
+        if (l.Key != lastKey) {
+            // The key holds the date's pieces: year, two digits of month, two of day.
+            date.clear();
+            writer.Append(date, static_cast<int>(l.Key % 100), static_cast<int>(l.Key / 100 % 100),
+                          static_cast<int>(l.Key / 10000));
+            lastKey = l.Key;
         }
-        text += lastWritten;
+        text += date;
         text += "     ";
-        DecodeTextInto(textKey, records.Heading(i), heading);
+        DecodeTextInto(textKey, records.Heading(l.Index), heading);
         text += heading;
         text += "\r\n";
     }
