@@ -1,10 +1,20 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 namespace brindle {
 
 struct Form;
+
+// How the desktop's locale writes a date in short form: a pattern of d, dd, M, MM, MMM, MMMM,
+// ddd, dddd, yy and yyyy with quoted literal text ('' for a quote), and the names it may ask for
+// (months from January, days from Monday).
+struct DateFormat {
+    std::string Pattern = "d/MM/yyyy";
+    std::array<std::string, 12> MonthNames, ShortMonthNames;
+    std::array<std::string, 7> DayNames, ShortDayNames;
+};
 
 struct ScreenSize {
     int Width = 0;
@@ -33,6 +43,8 @@ class Desktop {
     virtual void SetTopmost(Form& window, bool topmost) = 0;
     // Whether the desktop has a system tray to hold the program's icon.
     virtual bool HasSystemTray() const = 0;
+    // The desktop locale's short date form.
+    virtual DateFormat ShortDateFormat() const = 0;
 };
 
 }  // namespace brindle

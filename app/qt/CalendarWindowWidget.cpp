@@ -15,6 +15,7 @@
 #include "calendar/CalendarForm.h"
 #include "platform/MoviePlayer.h"
 #include "qt/CalendarMaskettes.h"
+#include "qt/FocusFollowsMouse.h"
 #include "qt/FormParts.h"
 #include "qt/KeyCodes.h"
 #include "qt/MouseCodes.h"
@@ -22,6 +23,7 @@
 #include "startup/CalendarKeys.h"
 #include "startup/EditorEvents.h"
 #include "startup/Events.h"
+#include "startup/Help.h"
 #include "startup/PlayerEvents.h"
 #include "startup/TrayMenu.h"
 
@@ -65,6 +67,9 @@ CalendarWindowWidget::CalendarWindowWidget(FormHost& host, CalendarForm& form)
     BindClickAreas();
     BindTray();
     BindTimer();
+    // The space bar reaches the window without a click, unless the memo holds the focus.
+    new FocusFollowsMouse(
+        this, [this] { return this->form() && CalendarTakesFocus(this->host().program()); });
     Refresh();
 }
 

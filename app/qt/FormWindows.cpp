@@ -7,6 +7,8 @@
 #include "editor/EditorForm.h"
 #include "qt/CalendarWindowWidget.h"
 #include "qt/EditorWindow.h"
+#include "qt/InfoScreenWindows.h"
+#include "reminders/InfoScreens.h"
 
 namespace brindle::qt {
 
@@ -27,6 +29,8 @@ const Entry* Find(const Form& form) {
     static const Entry table[] = {
         {typeid(CalendarForm), Make<CalendarForm, CalendarWindowWidget>},
         {typeid(EditorForm), Make<EditorForm, EditorWindow>},
+        {typeid(ToDoForm), Make<ToDoForm, ToDoWindow>},
+        {typeid(EventDisplayForm), Make<EventDisplayForm, EventDisplayWindow>},
     };
     for (const Entry& entry : table) {
         if (entry.model == typeid(form))

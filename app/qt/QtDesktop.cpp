@@ -1,14 +1,14 @@
 #include "qt/QtDesktop.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSystemTrayIcon>
-#include <QUrl>
 
+#include "qt/QtDocumentOpener.h"
 #include "qt/X11Window.h"
 
 namespace brindle::qt {
@@ -53,7 +53,9 @@ ScreenSize QtDesktop::Screen() const {
 void QtDesktop::OpenHelp() {
     if (helpFile_.empty())
         return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(helpFile_)));
+    QtDocumentOpener opener;
+    if (OpenHelpFile(opener, helpFile_) == HelpShown::Nothing)
+        ShowMessage(HelpUnavailableText(helpFile_));
 }
 
 bool QtDesktop::FileExists(const std::string& path) const {
@@ -66,6 +68,27 @@ bool QtDesktop::HasSystemTray() const {
 
 void QtDesktop::SetTopmost(Form& window, bool topmost) {
     SetKeepAbove(windowOf_(window), topmost);
+}
+
+}  // namespace brindle::qt
+
+namespace brindle::qt {
+
+DateFormat QtDesktop::ShortDateFormat() const {
+    const QLocale locale;
+    DateFormat format;
+    format.Pattern = locale.dateFormat(QLocale::ShortFormat).toStdString();
+    for (int m = 1; m <= 12; ++m) {
+        format.MonthNames[std::size_t(m - 1)] = locale.monthName(m).toStdString();
+        format.ShortMonthNames[std::size_t(m - 1)] =
+            locale.monthName(m, QLocale::ShortFormat).toStdString();
+    }
+    for (int d = 1; d <= 7; ++d) {
+        format.DayNames[std::size_t(d - 1)] = locale.dayName(d).toStdString();
+        format.ShortDayNames[std::size_t(d - 1)] =
+            locale.dayName(d, QLocale::ShortFormat).toStdString();
+    }
+    return format;
 }
 
 }  // namespace brindle::qt

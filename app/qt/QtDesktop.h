@@ -27,6 +27,7 @@ class QtDesktop : public Desktop {
     bool FileExists(const std::string& path) const override;
     void SetTopmost(Form& window, bool topmost) override;
     bool HasSystemTray() const override;
+    DateFormat ShortDateFormat() const override;
 
   private:
     std::function<QWidget*(Form&)> windowOf_;

@@ -7,6 +7,7 @@
 #include "editor/SaveAppointment.h"
 #include "platform/Windows.h"
 #include "startup/PlayerEvents.h"
+#include "startup/ScreenEvents.h"
 #include "startup/Settings.h"
 #include "store/DateText.h"
 #include "store/Deleting.h"
@@ -108,6 +109,7 @@ void ResetReminderWatch(Program& program) {
 }
 
 void CloseEditor(Program& program) {
+    RefreshInfoScreens(program);
     ResetReminderWatch(program);
     KeepOnlyCalendarWindow(program.forms, program.CalendarWindow);
 }

@@ -7,6 +7,7 @@
 #include "platform/FileIo.h"
 #include "startup/EditorEvents.h"
 #include "startup/PlayerEvents.h"
+#include "startup/ScreenEvents.h"
 #include "startup/Settings.h"
 #include "store/AppointmentFile.h"
 
@@ -53,6 +54,7 @@ void RunStartup(Program& program) {
                             m.TodayYear);
     }
     RefreshNextAppointment(program.Next, program.Store.Appointments, program.Today());
+    ShowInfoScreens(program);
 }
 
 void ShowCalendarWindow(Program& program, const std::string& letter) {

@@ -1,6 +1,7 @@
 #include "startup/TrayMenu.h"
 
 #include "startup/Events.h"
+#include "startup/ScreenEvents.h"
 
 namespace brindle {
 
@@ -8,7 +9,7 @@ namespace {
 
 constexpr TrayMenuItem kItems[] = {
     {"mnuExitItem", "Exit", ExitProgram},
-    {"mnuMaxItem", "Maximise", RestoreCalendarWindow},
+    {"mnuMaxItem", "Maximise", MaximiseCalendarWindow},
     {"mnuMinimiseItem", "Minimise", MinimiseCalendarWindow},
     {"mnuAboutItem", "About", nullptr},
     {"mnuHelpItem", "Help", ShowHelp},

@@ -39,6 +39,7 @@ class FakeDesktop : public Desktop {
         Topmost.push_back(window.Name + (topmost ? " on" : " off"));
     }
     bool HasSystemTray() const override { return SystemTray; }
+    DateFormat ShortDateFormat() const override { return DateFormatValue; }
 
     std::vector<std::string> Messages;
     std::vector<std::string> Questions;
@@ -51,6 +52,8 @@ class FakeDesktop : public Desktop {
     int HelpOpened = 0;
     std::vector<std::string> Topmost;
     bool SystemTray = true;
+    // A form no desktop locale uses, so that a date written without the port shows.
+    DateFormat DateFormatValue{"yyyy-MM-dd", {}, {}, {}, {}};
 };
 
 }  // namespace brindle::test

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "startup/Help.h"
+
+namespace brindle::qt {
+
+// Opening files through the desktop's registered programs (xdg-mime, xdg-open).
+class QtDocumentOpener : public DocumentOpener {
+  public:
+    bool Exists(const std::string& path) const override;
+    Viewer ViewerFor(const std::string& path) const override;
+    bool Open(const std::string& path) override;
+};
+
+}  // namespace brindle::qt

@@ -1,0 +1,75 @@
+#include "reminders/InfoScreens.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/Windows.h"
+
+namespace brindle {
+
+namespace {
+
+// The text box sits inside the picture's rounded outline.
+constexpr double kInset = 14;
+constexpr double kTitleBand = 30;  // the window's caption is drawn above the text box
+
+void LayOut(Form& form, TextBoxControl& box) {
+    box.Place({kInset, kTitleBand, form.Width - 2 * kInset, form.Height - kTitleBand - kInset});
+    box.Locked = true;
+}
+
+}  // namespace
+
+ToDoForm::ToDoForm() : Form(kToDoFormName) {
+    Width = kInfoScreenWidth;
+    Height = 400;
+    LayOut(*this, TxtToDoDisplay);
+}
+
+EventDisplayForm::EventDisplayForm() : Form(kEventFormName) {
+    Width = kInfoScreenWidth;
+    Height = 400;
+    LayOut(*this, TxtEventDisplay);
+}
+
+ToDoForm* FindToDoScreen(const Forms& forms) {
+    return dynamic_cast<ToDoForm*>(forms.Find(kToDoFormName));
+}
+
+EventDisplayForm* FindEventScreen(const Forms& forms) {
+    return dynamic_cast<EventDisplayForm*>(forms.Find(kEventFormName));
+}
+
+ToDoForm& LoadToDoScreen(Forms& forms) {
+    if (ToDoForm* loaded = FindToDoScreen(forms))
+        return *loaded;
+    return forms.Load(std::make_unique<ToDoForm>());
+}
+
+EventDisplayForm& LoadEventScreen(Forms& forms) {
+    if (EventDisplayForm* loaded = FindEventScreen(forms))
+        return *loaded;
+    return forms.Load(std::make_unique<EventDisplayForm>());
+}
+
+void PlaceBesideCalendar(Form& screen, const Form& calendar, ScreenSize desktop, ScreenSide side) {
+    screen.Height = calendar.Height;
+    screen.Top = calendar.Top;
+    if (auto* todo = dynamic_cast<ToDoForm*>(&screen))
+        LayOut(*todo, todo->TxtToDoDisplay);
+    else if (auto* events = dynamic_cast<EventDisplayForm*>(&screen))
+        LayOut(*events, events->TxtEventDisplay);
+
+    const double left = calendar.Left - kInfoScreenGap - screen.Width;
+    const double right = calendar.Left + calendar.Width + kInfoScreenGap;
+    const bool roomLeft = left >= 0;
+    const bool roomRight = right + screen.Width <= desktop.Width;
+    if (side == ScreenSide::Left)
+        screen.Left = roomLeft ? left : roomRight ? right : 0;
+    else
+        screen.Left = roomRight  ? right
+                      : roomLeft ? left
+                                 : std::max(0.0, desktop.Width - screen.Width);
+}
+
+}  // namespace brindle
