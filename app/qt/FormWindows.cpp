@@ -3,10 +3,14 @@
 #include <typeindex>
 #include <typeinfo>
 
+#include "about/AboutForm.h"
 #include "calendar/CalendarForm.h"
 #include "editor/EditorForm.h"
+#include "qt/AboutWindow.h"
 #include "qt/CalendarWindowWidget.h"
 #include "qt/EditorWindow.h"
+#include "qt/PreferencesWindow.h"
+#include "startup/PreferencesForm.h"
 
 namespace brindle::qt {
 
@@ -27,6 +31,8 @@ const Entry* Find(const Form& form) {
     static const Entry table[] = {
         {typeid(CalendarForm), Make<CalendarForm, CalendarWindowWidget>},
         {typeid(EditorForm), Make<EditorForm, EditorWindow>},
+        {typeid(PreferencesForm), Make<PreferencesForm, PreferencesWindow>},
+        {typeid(AboutForm), Make<AboutForm, AboutWindow>},
     };
     for (const Entry& entry : table) {
         if (entry.model == typeid(form))

@@ -1,5 +1,6 @@
 #include "startup/TrayMenu.h"
 
+#include "startup/AboutEvents.h"
 #include "startup/Events.h"
 
 namespace brindle {
@@ -10,7 +11,7 @@ constexpr TrayMenuItem kItems[] = {
     {"mnuExitItem", "Exit", ExitProgram},
     {"mnuMaxItem", "Maximise", RestoreCalendarWindow},
     {"mnuMinimiseItem", "Minimise", MinimiseCalendarWindow},
-    {"mnuAboutItem", "About", nullptr},
+    {"mnuAboutItem", "About", ShowAbout},
     {"mnuHelpItem", "Help", ShowHelp},
     {"mnuFrontItem", "Bring To Front", BringToFront},
 };
