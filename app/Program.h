@@ -11,6 +11,7 @@
 #include "platform/Desktop.h"
 #include "platform/FileSystem.h"
 #include "platform/Forms.h"
+#include "platform/Registry.h"
 #include "playback/PlayerState.h"
 #include "reminders/ReminderState.h"
 #include "store/AppointmentStore.h"
@@ -33,6 +34,7 @@ struct Program {
     std::filesystem::path ProgramFolder;
     Clock& clock;
     Desktop& desktop;
+    Registry* registry = &SystemRegistry();
     Forms forms;
 
     DataFolder Data;

@@ -39,6 +39,8 @@ class Desktop {
     // Opens the registered help file (what F1 does on the program's windows).
     virtual void OpenHelp() = 0;
     virtual bool FileExists(const std::string& path) const = 0;
+    // Starts the program at `path` in a normal window with the focus; false when it cannot start.
+    virtual bool StartProgram(const std::string& path) = 0;
     // Puts the window on top of all others (topmost) or back among them, showing it.
     virtual void SetTopmost(Form& window, bool topmost) = 0;
     // Whether the desktop has a system tray to hold the program's icon.

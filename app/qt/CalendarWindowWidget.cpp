@@ -13,6 +13,7 @@
 
 #include "Program.h"
 #include "calendar/CalendarForm.h"
+#include "masklib/Maskette.h"
 #include "platform/MoviePlayer.h"
 #include "qt/CalendarMaskettes.h"
 #include "qt/FocusFollowsMouse.h"
@@ -25,6 +26,7 @@
 #include "startup/Events.h"
 #include "startup/Help.h"
 #include "startup/PlayerEvents.h"
+#include "startup/Preferences.h"
 #include "startup/TrayMenu.h"
 
 namespace brindle::qt {
@@ -117,6 +119,7 @@ void CalendarWindowWidget::BindMaskettes() {
                           f.ImgDayIndicator);
     Bind<MasketteBinding>(QStringLiteral("TransPictureCtl1"), maskettes_->TransPictureCtl1,
                           f.TransPictureCtl1);
+    maskettes_->TransPictureCtl1->Events.Click = [this] { Run(OnPreferencesPictureClick); };
     if (!problems.empty())
         host().program().desktop.ShowMessage(problems);
 }

@@ -3,12 +3,16 @@
 #include <typeindex>
 #include <typeinfo>
 
+#include "about/AboutForm.h"
 #include "calendar/CalendarForm.h"
 #include "editor/EditorForm.h"
+#include "qt/AboutWindow.h"
 #include "qt/CalendarWindowWidget.h"
 #include "qt/EditorWindow.h"
 #include "qt/InfoScreenWindows.h"
+#include "qt/PreferencesWindow.h"
 #include "reminders/InfoScreens.h"
+#include "startup/PreferencesForm.h"
 
 namespace brindle::qt {
 
@@ -31,6 +35,8 @@ const Entry* Find(const Form& form) {
         {typeid(EditorForm), Make<EditorForm, EditorWindow>},
         {typeid(ToDoForm), Make<ToDoForm, ToDoWindow>},
         {typeid(EventDisplayForm), Make<EventDisplayForm, EventDisplayWindow>},
+        {typeid(PreferencesForm), Make<PreferencesForm, PreferencesWindow>},
+        {typeid(AboutForm), Make<AboutForm, AboutWindow>},
     };
     for (const Entry& entry : table) {
         if (entry.model == typeid(form))

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QSystemTrayIcon>
@@ -60,6 +61,10 @@ void QtDesktop::OpenHelp() {
 
 bool QtDesktop::FileExists(const std::string& path) const {
     return QFileInfo(QString::fromStdString(path)).isFile();
+}
+
+bool QtDesktop::StartProgram(const std::string& path) {
+    return QProcess::startDetached(QString::fromStdString(path), {});
 }
 
 bool QtDesktop::HasSystemTray() const {

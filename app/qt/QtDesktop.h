@@ -25,6 +25,7 @@ class QtDesktop : public Desktop {
     void RegisterHelpFile(const std::string& path) override { helpFile_ = path; }
     void OpenHelp() override;
     bool FileExists(const std::string& path) const override;
+    bool StartProgram(const std::string& path) override;
     void SetTopmost(Form& window, bool topmost) override;
     bool HasSystemTray() const override;
     DateFormat ShortDateFormat() const override;

@@ -1,5 +1,6 @@
 #include "startup/TrayMenu.h"
 
+#include "startup/AboutEvents.h"
 #include "startup/Events.h"
 #include "startup/ScreenEvents.h"
 
@@ -11,7 +12,7 @@ constexpr TrayMenuItem kItems[] = {
     {"mnuExitItem", "Exit", ExitProgram},
     {"mnuMaxItem", "Maximise", MaximiseCalendarWindow},
     {"mnuMinimiseItem", "Minimise", MinimiseCalendarWindow},
-    {"mnuAboutItem", "About", nullptr},
+    {"mnuAboutItem", "About", ShowAbout},
     {"mnuHelpItem", "Help", ShowHelp},
     {"mnuFrontItem", "Bring To Front", BringToFront},
 };

@@ -35,6 +35,10 @@ class FakeDesktop : public Desktop {
     void RegisterHelpFile(const std::string& path) override { HelpFile = path; }
     void OpenHelp() override { ++HelpOpened; }
     bool FileExists(const std::string& path) const override { return Files.count(path) > 0; }
+    bool StartProgram(const std::string& path) override {
+        Started.push_back(path);
+        return StartWorks;
+    }
     void SetTopmost(Form& window, bool topmost) override {
         Topmost.push_back(window.Name + (topmost ? " on" : " off"));
     }
@@ -49,6 +53,8 @@ class FakeDesktop : public Desktop {
     ScreenSize ScreenSizeValue{1280, 1024};
     std::string HelpFile;
     std::set<std::string> Files;
+    std::vector<std::string> Started;
+    bool StartWorks = true;
     int HelpOpened = 0;
     std::vector<std::string> Topmost;
     bool SystemTray = true;

@@ -73,7 +73,12 @@ TEST(TrayMenuItems, EachItemRunsItsOperation) {
          [](Scene& f) {
              EXPECT_TRUE(f.Window().Visible);
              EXPECT_EQ(f.Window().State, WindowState::Minimised);  // as the fixture left it
-             EXPECT_EQ(f.program.forms.LoadedNames().size(), 2u);
+             EXPECT_EQ(f.program.forms.LoadedNames(),
+                       (std::vector<std::string>{"LargeForm", "frmMemo", "frmAbout"}));
+             const Form* about = f.program.forms.Find("frmAbout");
+             ASSERT_NE(about, nullptr);
+             EXPECT_TRUE(about->Visible);
+             EXPECT_TRUE(about->Modal);
              EXPECT_EQ(f.t.desktop.HelpOpened, 0);
              EXPECT_TRUE(f.t.desktop.Topmost.empty());
          }},

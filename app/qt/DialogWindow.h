@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include "qt/FormWindow.h"
+
+namespace brindle::qt {
+
+// A dialog of the program: titled with its caption, modal when its model is shown modally and,
+// when it belongs to the calendar window, kept over it.
+class DialogWindow : public FormWindow {
+    Q_OBJECT
+  public:
+    DialogWindow(FormHost& host, Form& form, bool ownedByCalendarWindow);
+
+  protected:
+    void RefreshWindow() override;
+    // The window's title.
+    virtual QString Caption() const = 0;
+
+  private:
+    bool owned_;
+};
+
+// The real window of the current calendar window, found by its form name; null when there is
+// none.
+QWidget* CalendarWindowOf(const Program& program);
+
+}  // namespace brindle::qt

@@ -1,0 +1,232 @@
+// The tray menu, the about box and the preferences on a real display with a tray host: the menu
+// opened by a right click on the docked icon, "About" chosen with the mouse, the preferences
+// opened from the preferences picture and the window switched to Small in the real program.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QThread>
+
+#include "about/AboutForm.h"
+#include "calendar/CalendarDesign.h"
+#include "gui/GuiApp.h"
+#include "gui/ProgramUnderTest.h"
+#include "gui/XInput.h"
+#include "gui/XProbe.h"
+#include "qt/CalendarWindowWidget.h"
+#include "qt/ProgramHost.h"
+#include "qt/artwork/Artwork.h"
+#include "startup/PreferencesForm.h"
+
+// Xlib's macros clash with Qt's names: include it after Qt.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace brindle::test {
+namespace {
+
+constexpr int kStartTimeoutMs = 15000;
+
+// The root window, where points are in screen coordinates.
+unsigned long ScreenRoot() {
+    Display* dpy = XOpenDisplay(nullptr);
+    const unsigned long root = DefaultRootWindow(dpy);
+    XCloseDisplay(dpy);
+    return root;
+}
+
+// Alt held while `keysym` is pressed, through XTest.
+void AltKey(KeySym keysym) {
+    Display* dpy = XOpenDisplay(nullptr);
+    const KeyCode alt = XKeysymToKeycode(dpy, XK_Alt_L);
+    const KeyCode key = XKeysymToKeycode(dpy, keysym);
+    XTestFakeKeyEvent(dpy, alt, True, CurrentTime);
+    XTestFakeKeyEvent(dpy, key, True, CurrentTime);
+    XTestFakeKeyEvent(dpy, key, False, CurrentTime);
+    XTestFakeKeyEvent(dpy, alt, False, CurrentTime);
+    XSync(dpy, False);
+    XCloseDisplay(dpy);
+}
+
+QPoint Centre(const Control& c) {
+    return {int(c.Left + c.Width / 2), int(c.Top + c.Height / 2)};
+}
+
+// A point of the large window where the preferences picture is drawn (not see-through), or
+// (-1, -1).
+QPoint OnPreferencesPicture() {
+    const Rect& at = DesignFor('L').TransPictureCtl1;
+    const QImage& art = art::PreferencesPicture('L');
+    for (int y = art.height() / 2; y < art.height(); ++y) {
+        for (int px = art.width() / 2; px < art.width(); ++px) {
+            if ((art.pixel(px, y) & 0xFFFFFF) != art::kPreferencesMaskColor)
+                return {int(at.Left) + px, int(at.Top) + y};
+        }
+    }
+    return {-1, -1};
+}
+
+struct TrayAndAboutInProcess : ::testing::Test {
+    void SetUp() override {
+        GuiApp();
+        if (!probe.Connected())
+            GTEST_SKIP() << "no X display";
+        host = std::make_unique<qt::ProgramHost>(QString::fromStdString(copy.Folder().string()),
+                                                 nullptr);
+        ASSERT_TRUE(host->Start());
+        window = qobject_cast<qt::CalendarWindowWidget*>(
+            host->WindowOf(*host->program().CalendarWindow));
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return window->isVisible(); }, 5000));
+    }
+    void TearDown() override { host.reset(); }
+
+    QWidget* WindowOfForm(const char* name) {
+        const Form* form = host->program().forms.Find(name);
+        return form ? host->WindowOf(*form) : nullptr;
+    }
+
+    XProbe probe;
+    XInput x;
+    ProgramUnderTest copy;  // a program folder of our own, with the design data
+    std::unique_ptr<qt::ProgramHost> host;
+    qt::CalendarWindowWidget* window = nullptr;
+};
+
+TEST_F(TrayAndAboutInProcess, ARightClickOnTheTrayIconOpensTheMenuAndAboutOpensTheAboutBox) {
+    if (!probe.TrayHostRunning())
+        GTEST_SKIP() << "no tray host";
+    QSystemTrayIcon* icon = window->TrayIcon();
+    ASSERT_TRUE(WaitUntil(
+        [&] { return probe.DockedTrayIcons() >= 1 && icon->geometry().isValid(); }, 5000));
+    const unsigned long root = ScreenRoot();
+
+    // A left click does nothing; a right click opens the menu with its six items in order.
+    x.Click(root, icon->geometry().center(), 1);
+    Pump(200);
+    EXPECT_FALSE(window->TrayMenu()->isVisible());
+    x.Click(root, icon->geometry().center(), 3);
+    ASSERT_TRUE(WaitUntil([&] { return window->TrayMenu()->isVisible(); }, 3000));
+    QStringList shown;
+    for (QAction* action : window->TrayMenu()->actions()) {
+        if (action->isVisible())
+            shown << action->text();
+    }
+    EXPECT_EQ(shown,
+              (QStringList{"Exit", "Maximise", "Minimise", "About", "Help", "Bring To Front"}));
+
+    // "About", chosen with the mouse.
+    QMenu* menu = window->TrayMenu();
+    QAction* about = menu->findChild<QAction*>(QStringLiteral("mnuAboutItem"));
+    ASSERT_NE(about, nullptr);
+    x.Click(root, menu->mapToGlobal(menu->actionGeometry(about).center()), 1);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            QWidget* w = WindowOfForm("frmAbout");
+            return w && w->isVisible();
+        },
+        3000));
+    QWidget* box = WindowOfForm("frmAbout");
+    EXPECT_TRUE(probe.WaitForRole(QStringLiteral("frmAbout"), 3000).has_value());
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("About Brindle"));
+    EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+    auto text = [&](const char* name) {
+        auto* label = box->findChild<QLabel*>(QString::fromLatin1(name));
+        return label ? label->text() : QString();
+    };
+    EXPECT_EQ(text("lblTitle"), QStringLiteral("Brindle"));
+    EXPECT_EQ(text("lblVersion"), QStringLiteral("Version 1.0.0"));
+    EXPECT_EQ(text("lblCopyright"), QString::fromUtf8(kProgramCopyright));
+    auto* picture = box->findChild<QLabel*>(QStringLiteral("picIcon"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->pixmap().isNull());
+
+    // OK closes it; the calendar window goes on.
+    auto* ok = box->findChild<QPushButton*>(QStringLiteral("cmdOK"));
+    ASSERT_NE(ok, nullptr);
+    x.Click(box->winId(), ok->geometry().center(), 1);
+    EXPECT_TRUE(WaitUntil([&] { return WindowOfForm("frmAbout") == nullptr; }, 3000));
+    EXPECT_TRUE(probe.WaitUntilGone(QStringLiteral("frmAbout"), 3000));
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(TrayAndAboutInProcess, AltPOnThePreferencesEndsTheProgramTheWayExitDoes) {
+    // The preferences picture, clicked where it is drawn.
+    const QPoint on = OnPreferencesPicture();
+    ASSERT_GE(on.x(), 0);
+    x.Click(window->winId(), on, 1);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            QWidget* w = WindowOfForm("frmPreferences");
+            return w && w->isVisible();
+        },
+        3000));
+    QWidget* prefs = WindowOfForm("frmPreferences");
+    EXPECT_EQ(prefs->windowTitle(), QStringLiteral("Preferences"));
+    EXPECT_EQ(prefs->windowModality(), Qt::ApplicationModal);
+    x.Focus(prefs->winId());
+    AltKey(XK_p);
+    EXPECT_TRUE(WaitUntil([&] { return host->program().forms.LoadedNames().empty(); }, 3000));
+    EXPECT_EQ(copy.ReadFile("VOD.amc").at(2), 'L');
+}
+
+struct PreferencesInProgram : ::testing::Test {
+    XProbe x;
+    XInput input;
+    ProgramUnderTest program;
+
+    void SetUp() override {
+        GuiApp();
+        if (!x.Connected())
+            GTEST_SKIP() << "no X display";
+    }
+};
+
+TEST_F(PreferencesInProgram, SmallAndEnterSwitchTheWindowAndTheSettingsFileHoldsS) {
+    program.Start();
+    const auto large = x.WaitForRole(QStringLiteral("LargeForm"), kStartTimeoutMs);
+    ASSERT_TRUE(large.has_value());
+    QThread::msleep(300);
+
+    const QPoint on = OnPreferencesPicture();
+    ASSERT_GE(on.x(), 0);
+    x.Click(*large, on, 1);
+    const auto prefs = x.WaitForRole(QStringLiteral("frmPreferences"), 5000);
+    ASSERT_TRUE(prefs.has_value());
+    QThread::msleep(300);
+
+    // "Small" inside its frame, then "Enter".
+    const PreferencesForm layout;
+    const Control& small = layout.OptScreenSize[1];
+    x.Click(*prefs,
+            QPoint(int(layout.Frame1.Left + small.Left) + 8,
+                   int(layout.Frame1.Top + small.Top + small.Height / 2)),
+            1);
+    QThread::msleep(200);
+    x.Click(*prefs, Centre(layout.Enter), 1);
+
+    EXPECT_TRUE(x.WaitForRole(QStringLiteral("SmallForm"), 5000).has_value());
+    EXPECT_TRUE(x.WaitUntilGone(QStringLiteral("LargeForm"), 5000));
+    EXPECT_TRUE(x.WaitUntilGone(QStringLiteral("frmPreferences"), 5000));
+    QElapsedTimer t;
+    t.start();
+    Bytes settings = program.ReadFile("VOD.amc");
+    while ((settings.size() < 3 || settings[2] != 'S') && t.elapsed() < 5000) {
+        QThread::msleep(50);
+        settings = program.ReadFile("VOD.amc");
+    }
+    ASSERT_GE(settings.size(), 3u);
+    EXPECT_EQ(settings[2], 'S');
+    if (const auto w = x.FindByRole(QStringLiteral("SmallForm"))) {
+        EXPECT_EQ(x.Geometry(*w).size(), QSize(350, 288));
+    }
+}
+
+}  // namespace
+}  // namespace brindle::test
