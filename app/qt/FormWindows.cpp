@@ -7,6 +7,8 @@
 #include "editor/EditorForm.h"
 #include "qt/CalendarWindowWidget.h"
 #include "qt/EditorWindow.h"
+#include "qt/MemoWindow.h"
+#include "reminders/Memo.h"
 
 namespace brindle::qt {
 
@@ -27,6 +29,7 @@ const Entry* Find(const Form& form) {
     static const Entry table[] = {
         {typeid(CalendarForm), Make<CalendarForm, CalendarWindowWidget>},
         {typeid(EditorForm), Make<EditorForm, EditorWindow>},
+        {typeid(MemoForm), Make<MemoForm, MemoWindow>},
     };
     for (const Entry& entry : table) {
         if (entry.model == typeid(form))

@@ -39,6 +39,18 @@ class FakeDesktop : public Desktop {
         Topmost.push_back(window.Name + (topmost ? " on" : " off"));
     }
     bool HasSystemTray() const override { return SystemTray; }
+    // Answers Yes while YesNoAnswers holds trues, from the front; No when it is empty.
+    bool AskYesNo(const std::string& text) override {
+        YesNoQuestions.push_back(text);
+        if (YesNoAnswers.empty())
+            return false;
+        const bool answer = YesNoAnswers.front();
+        YesNoAnswers.erase(YesNoAnswers.begin());
+        return answer;
+    }
+    void SetFocus(Form& window) override { Focused.push_back(window.Name); }
+    void WakeMonitor(Form& window) override { Woken.push_back(window.Name); }
+    void PressCapsLockTwice() override { ++CapsLockPairs; }
 
     std::vector<std::string> Messages;
     std::vector<std::string> Questions;
@@ -51,6 +63,11 @@ class FakeDesktop : public Desktop {
     int HelpOpened = 0;
     std::vector<std::string> Topmost;
     bool SystemTray = true;
+    std::vector<std::string> YesNoQuestions;
+    std::vector<bool> YesNoAnswers;
+    std::vector<std::string> Focused;
+    std::vector<std::string> Woken;
+    int CapsLockPairs = 0;
 };
 
 }  // namespace brindle::test
