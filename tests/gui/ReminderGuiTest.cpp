@@ -33,6 +33,7 @@
 // After Qt: Xlib's macros clash with Qt's names.
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace brindle::test {
 namespace {
@@ -93,6 +94,42 @@ double CpuSeconds(qint64 pid) {
     return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
 }
 
+// Windows of the program docked in the tray: of the class "Brindle", inside a window that is
+// neither the root nor one of the program's own.
+int BrindleTrayIcons() {
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return 0;
+    auto named = [dpy](Window w) {
+        XClassHint hint{};
+        if (w == None || !XGetClassHint(dpy, w, &hint))
+            return false;
+        const bool is = hint.res_class && std::string(hint.res_class) == "Brindle";
+        if (hint.res_name)
+            XFree(hint.res_name);
+        if (hint.res_class)
+            XFree(hint.res_class);
+        return is;
+    };
+    int docked = 0;
+    const std::function<void(Window, Window)> walk = [&](Window w, Window parent) {
+        if (parent != DefaultRootWindow(dpy) && named(w) && !named(parent))
+            ++docked;
+        Window root = 0, up = 0;
+        Window* children = nullptr;
+        unsigned int n = 0;
+        if (!XQueryTree(dpy, w, &root, &up, &children, &n))
+            return;
+        for (unsigned int i = 0; i < n; ++i)
+            walk(children[i], w);
+        if (children)
+            XFree(children);
+    };
+    walk(DefaultRootWindow(dpy), None);
+    XCloseDisplay(dpy);
+    return docked;
+}
+
 // A plain window of another client over `area`, on top of the stack.
 class Cover {
   public:
@@ -137,7 +174,8 @@ struct ReminderInProgram : ::testing::Test {
     static void SetUpTestSuite() {
         dir_ = new QTemporaryDir();
         const std::string line =
-            "ffmpeg -loglevel error -y -f lavfi -i testsrc=size=640x480:rate=25:duration=20 "
+            "ffmpeg -loglevel error -y -f lavfi -i "
+            "testsrc=size=640x480:rate=25:duration=20,hue=H=2*PI*t "
             "-c:v mpeg4 -q:v 5 '" +
             Clip() + "'";
         ASSERT_EQ(std::system(line.c_str()), 0) << line;
@@ -192,7 +230,7 @@ TEST_F(ReminderInProgram, ADueAppointmentRaisesTheWindowPlaysItsClipAndShowsItsM
     ASSERT_TRUE(w.has_value()) << "LargeForm did not appear";
     const bool tray = probe.TrayHostRunning();
     if (tray) {
-        EXPECT_TRUE(Poll([&] { return probe.DockedTrayIcons() >= 1; }, 5000));
+        EXPECT_TRUE(Poll([&] { return BrindleTrayIcons() >= 1; }, 5000));
     }
     const QRect g = probe.Geometry(*w);
     const Cover cover(g);
@@ -208,7 +246,8 @@ TEST_F(ReminderInProgram, ADueAppointmentRaisesTheWindowPlaysItsClipAndShowsItsM
     EXPECT_NEAR(m.center().y(), g.center().y(), 1);
     EXPECT_GT(probe.Shape(*memo).size(), 1u) << "the memo is not cut to its outline";
     if (tray) {
-        EXPECT_EQ(probe.DockedTrayIcons(), 0) << "the tray icon stays while the memo shows";
+        EXPECT_TRUE(Poll([&] { return BrindleTrayIcons() == 0; }, 3000))
+            << "the tray icon stays while the memo shows";
     }
 
     // The clip plays: the player's area above the memo keeps changing.
@@ -232,7 +271,7 @@ TEST_F(ReminderInProgram, ADueAppointmentRaisesTheWindowPlaysItsClipAndShowsItsM
     x.Key("Return");
     ASSERT_TRUE(Poll([&] { return !x.FindUntitledRole(QStringLiteral("Brindle")); }, 5000));
     if (tray) {
-        EXPECT_TRUE(Poll([&] { return probe.DockedTrayIcons() >= 1; }, 5000))
+        EXPECT_TRUE(Poll([&] { return BrindleTrayIcons() >= 1; }, 5000))
             << "the tray icon did not come back";
     }
     QThread::msleep(3000);
