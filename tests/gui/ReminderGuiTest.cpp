@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QImage>
@@ -13,6 +12,7 @@
 #include <QThread>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -77,21 +77,18 @@ bool CapsLocked() {
     return (state.locked_mods & LockMask) != 0;
 }
 
-// Processor seconds a process has used, from /proc.
+// Processor seconds all threads of a process have run, from the scheduler's nanosecond counts.
 double CpuSeconds(qint64 pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    std::istringstream rest(line.substr(line.rfind(')') + 2));
-    std::string field;
-    unsigned long long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && rest >> field; ++i) {
-        if (i == 14)
-            utime = std::stoull(field);
-        if (i == 15)
-            stime = std::stoull(field);
+    double total = 0;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, ec)) {
+        std::ifstream stat(task.path() / "schedstat");
+        unsigned long long ns = 0;
+        if (stat >> ns)
+            total += double(ns) / 1e9;
     }
-    return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+    return total;
 }
 
 // Windows of the program docked in the tray: of the class "Brindle", inside a window that is
@@ -323,11 +320,11 @@ TEST_F(ReminderInProgram, IdleCpuDoesNotGrowWithTheStore) {
     };
     const double empty = idleCpu(0);
     const double full = idleCpu(32767);
-    std::printf("idle processor time over 10 s: empty store %.3f s, full store %.3f s\n", empty,
+    std::printf("idle processor time over 10 s: empty store %.4f s, full store %.4f s\n", empty,
                 full);
     RecordProperty("IdleCpuEmptySeconds", std::to_string(empty));
     RecordProperty("IdleCpuFullSeconds", std::to_string(full));
-    EXPECT_LE(full, empty * 1.5 + 0.05);
+    EXPECT_LE(full, empty * 1.5 + 0.02);
 }
 
 }  // namespace
