@@ -29,7 +29,7 @@ void BM_TickNothingDue(benchmark::State& state) {
     if (state.range(0) > 0 && (program.Next.NextDay != 15 || program.Reminders.ReminderFired))
         state.SkipWithError("the watched appointment is not today's, or it fired");
 }
-BENCHMARK(BM_TickNothingDue)->Arg(0)->Arg(1024)->Arg(kMaxAppointmentCount);
+BENCHMARK(BM_TickNothingDue)->Arg(0)->Arg(8192)->Arg(kMaxAppointmentCount);
 
 }  // namespace
 }  // namespace brindle::bench
