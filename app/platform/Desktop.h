@@ -47,6 +47,18 @@ class Desktop {
     virtual bool HasSystemTray() const = 0;
     // The desktop locale's short date form.
     virtual DateFormat ShortDateFormat() const = 0;
+
+    // The reminders' services.
+    // A question: a message box with the program's title, the text and the buttons "Yes" and
+    // "No"; true when the user chose Yes.
+    virtual bool AskYesNo(const std::string& text) = 0;
+    // Gives the window the keyboard focus.
+    virtual void SetFocus(Form& window) = 0;
+    // Asks the display to switch on (and the screen saver to step back) for the window's user.
+    virtual void WakeMonitor(Form& window) = 0;
+    // Presses the Caps Lock key twice, as the user would, without waiting for it: the keyboard
+    // counts as used and its Caps Lock state ends as it was.
+    virtual void PressCapsLockTwice() = 0;
 };
 
 }  // namespace brindle

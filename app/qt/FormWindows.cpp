@@ -10,8 +10,10 @@
 #include "qt/CalendarWindowWidget.h"
 #include "qt/EditorWindow.h"
 #include "qt/InfoScreenWindows.h"
+#include "qt/MemoWindow.h"
 #include "qt/PreferencesWindow.h"
 #include "reminders/InfoScreens.h"
+#include "reminders/Memo.h"
 #include "startup/PreferencesForm.h"
 
 namespace brindle::qt {
@@ -37,6 +39,7 @@ const Entry* Find(const Form& form) {
         {typeid(EventDisplayForm), Make<EventDisplayForm, EventDisplayWindow>},
         {typeid(PreferencesForm), Make<PreferencesForm, PreferencesWindow>},
         {typeid(AboutForm), Make<AboutForm, AboutWindow>},
+        {typeid(MemoForm), Make<MemoForm, MemoWindow>},
     };
     for (const Entry& entry : table) {
         if (entry.model == typeid(form))

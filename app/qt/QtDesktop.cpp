@@ -1,5 +1,7 @@
 #include "qt/QtDesktop.h"
 
+#include <QApplication>
+#include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
@@ -10,6 +12,7 @@
 #include <QSystemTrayIcon>
 
 #include "qt/QtDocumentOpener.h"
+#include "qt/X11Attention.h"
 #include "qt/X11Window.h"
 
 namespace brindle::qt {
@@ -72,7 +75,38 @@ bool QtDesktop::HasSystemTray() const {
 }
 
 void QtDesktop::SetTopmost(Form& window, bool topmost) {
-    SetKeepAbove(windowOf_(window), topmost);
+    QWidget* widget = windowOf_(window);
+    SetKeepAbove(widget, topmost);
+    // A modal window open over it (the memo, a question) stays above it, as its owner's
+    // transient would under a window manager.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != widget)
+        RaiseWindow(modal);
+}
+
+bool QtDesktop::AskYesNo(const std::string& text) {
+    if (beforeModal_)
+        beforeModal_();
+    QMessageBox box(QMessageBox::NoIcon, kProgramTitle, QString::fromStdString(text),
+                    QMessageBox::Yes | QMessageBox::No);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void QtDesktop::SetFocus(Form& window) {
+    if (QWidget* widget = windowOf_(window); widget && widget->isVisible()) {
+        widget->activateWindow();
+        widget->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void QtDesktop::WakeMonitor(Form&) {
+    WakeDisplay();
+}
+
+void QtDesktop::PressCapsLockTwice() {
+    qt::PressCapsLockTwice();
 }
 
 }  // namespace brindle::qt

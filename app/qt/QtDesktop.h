@@ -29,6 +29,10 @@ class QtDesktop : public Desktop {
     void SetTopmost(Form& window, bool topmost) override;
     bool HasSystemTray() const override;
     DateFormat ShortDateFormat() const override;
+    bool AskYesNo(const std::string& text) override;
+    void SetFocus(Form& window) override;
+    void WakeMonitor(Form& window) override;
+    void PressCapsLockTwice() override;
 
   private:
     std::function<QWidget*(Form&)> windowOf_;

@@ -1,10 +1,19 @@
 #pragma once
 
+#include <string>
+
 namespace brindle {
 
 // What the reminder scanner has done for the appointment it watches.
 struct ReminderState {
+    // The watched appointment's reminder has fired and has not been answered yet.
     bool ReminderFired = false;
+    // A video reminder was started and the scanner has not yet ended it.
+    bool ReminderVideoActive = false;
+    // The time of day of an accepted delayed reminder ("09:15:00"); empty when none is pending.
+    std::string DelayedReminderTime;
+    // The record whose heading the memo shows, while the memo is open; -1 otherwise.
+    int MemoRecordIndex = -1;
 };
 
 }  // namespace brindle

@@ -5,6 +5,7 @@
 #include "calendar/MonthModel.h"
 #include "platform/Windows.h"
 #include "startup/PlayerEvents.h"
+#include "startup/ReminderEvents.h"
 #include "startup/Settings.h"
 
 namespace brindle {
@@ -53,8 +54,11 @@ void OnCalendarTick(Program& program) {
     CheckClipEnd(program);
     if (!program.CalendarWindow)
         return;
+    const int dayBefore = program.Month.TodayDay;
     CheckDateRollover(ViewOf(program), program.forms, program.Next, program.Today());
-    // The reminder scanner runs here, last on every tick, once reminders exist.
+    if (program.Month.TodayDay != dayBefore)
+        OnNewDayForReminders(program);
+    ScanReminders(program);
 }
 
 void ExitProgram(Program& program) {

@@ -12,6 +12,7 @@
 #include "playback/PlayerControl.h"
 #include "startup/EditorEvents.h"
 #include "startup/Events.h"
+#include "startup/ReminderEvents.h"
 
 namespace brindle {
 
@@ -53,10 +54,6 @@ void RunNotification(Program& p, Operation&& operation) {
         KeepOnlyCalendarWindow(p.forms, p.CalendarWindow);
     }
 }
-
-// The reminder's delayed-reminder offer plugs in here once the memo reminder exists; until
-// then there is no pending reminder, and offering one does nothing.
-void OfferDelayedReminder(Program&) {}
 
 int WholeNumber(double value) {
     // The default rounding mode sends halves to the even neighbour.

@@ -44,6 +44,18 @@ class FakeDesktop : public Desktop {
     }
     bool HasSystemTray() const override { return SystemTray; }
     DateFormat ShortDateFormat() const override { return DateFormatValue; }
+    // Answers Yes while YesNoAnswers holds trues, from the front; No when it is empty.
+    bool AskYesNo(const std::string& text) override {
+        YesNoQuestions.push_back(text);
+        if (YesNoAnswers.empty())
+            return false;
+        const bool answer = YesNoAnswers.front();
+        YesNoAnswers.erase(YesNoAnswers.begin());
+        return answer;
+    }
+    void SetFocus(Form& window) override { Focused.push_back(window.Name); }
+    void WakeMonitor(Form& window) override { Woken.push_back(window.Name); }
+    void PressCapsLockTwice() override { ++CapsLockPairs; }
 
     std::vector<std::string> Messages;
     std::vector<std::string> Questions;
@@ -60,6 +72,11 @@ class FakeDesktop : public Desktop {
     bool SystemTray = true;
     // A form no desktop locale uses, so that a date written without the port shows.
     DateFormat DateFormatValue{"yyyy-MM-dd", {}, {}, {}, {}};
+    std::vector<std::string> YesNoQuestions;
+    std::vector<bool> YesNoAnswers;
+    std::vector<std::string> Focused;
+    std::vector<std::string> Woken;
+    int CapsLockPairs = 0;
 };
 
 }  // namespace brindle::test

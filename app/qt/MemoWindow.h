@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QImage>
+
+#include "qt/FormWindow.h"
+
+namespace brindle {
+struct MemoForm;
+}
+
+namespace brindle::qt {
+
+// The real window of frmMemo: a borderless note over the calendar window (its transient parent),
+// cut to its picture by the mask colour, modal when shown modally, with the heading in two
+// italic labels (a shadow under the text), shown as plain text. A click anywhere on it, labels
+// included, runs the memo's click.
+class MemoWindow : public FormWindow {
+    Q_OBJECT
+  public:
+    MemoWindow(FormHost& host, MemoForm& form);
+    ~MemoWindow() override;
+
+    void Detach() override;
+
+    // The memo's picture: a note on the mask colour, which is cut out of the window.
+    static const QImage& Picture();
+
+  protected:
+    void RefreshWindow() override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    MemoForm* memo_;
+    bool shaped_ = false;
+    bool pressed_ = false;
+};
+
+}  // namespace brindle::qt

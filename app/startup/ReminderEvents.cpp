@@ -1,0 +1,131 @@
+#include "startup/ReminderEvents.h"
+
+#include <exception>
+
+#include "Program.h"
+#include "calendar/CalendarCommands.h"
+#include "editor/Editor.h"
+#include "platform/Windows.h"
+#include "playback/PlayerControl.h"
+#include "reminders/Memo.h"
+#include "reminders/Scanner.h"
+#include "startup/EditorEvents.h"
+#include "startup/PlayerEvents.h"
+
+namespace brindle {
+
+namespace {
+
+bool EditorShown(const Program& p) {
+    const Form* editor = p.forms.Find(kEditorFormName);
+    return editor && editor->Visible;
+}
+
+// The calendar window shown normally, brought above the others without staying there, and the
+// display woken.
+void CallUser(Program& p, bool wake) {
+    CalendarForm& window = *p.CalendarWindow;
+    window.State = WindowState::Normal;
+    p.forms.Show(window);
+    BringToFront(p.desktop, &window);
+    if (wake)
+        p.desktop.WakeMonitor(window);
+}
+
+void RunVideoReminder(Program& p, std::size_t index) {
+    ResetEditor(EditorView{TouchEditor(p), p.Store, p.Keys, p.CalendarWindow, p.Player, p.desktop,
+                           p.ProgramFolder});
+    p.Store.WorkingAppointment = p.Store.Appointments.Get(index);
+    ShowAppointmentInEditor(p);
+    CallUser(p, false);
+    CalendarForm& window = *p.CalendarWindow;
+    if (p.Store.WorkingAppointment.FullScreen == 0 && p.Player.FullScreenActive &&
+        window.MoviePlayer)
+        LeaveFullScreen(p.Player, window, *window.MoviePlayer, p.forms, p.Store.WorkingAppointment);
+    PlayClip(p);
+    if (!p.CalendarWindow)
+        return;  // the clip could not start: the program has ended
+    p.desktop.WakeMonitor(*p.CalendarWindow);
+    p.Reminders.ReminderVideoActive = true;
+    p.Reminders.DelayedReminderTime.clear();
+}
+
+void MemoClosed(Program& p) {
+    if (p.CalendarWindow)
+        p.CalendarWindow->cSysTray1.InTray = true;
+}
+
+void RunMemoReminder(Program& p, std::size_t index) {
+    p.desktop.PressCapsLockTwice();
+    CallUser(p, false);
+    p.CalendarWindow->cSysTray1.InTray = false;
+    p.desktop.WakeMonitor(*p.CalendarWindow);
+    const std::string heading(p.Store.Appointments.Heading(index));
+    p.Store.WorkingAppointment.Heading = heading;
+    MemoForm& memo = TouchMemo(p.forms, *p.CalendarWindow);
+    memo.OnUnload = [&p] { MemoClosed(p); };
+    const std::string caption = DecodeText(p.Keys.TextKey, heading);
+    memo.MemoHeadlbl2.Caption = caption;
+    memo.MemoHeadlbl.Caption = caption;
+    if (memo.Visible)
+        return;  // a tick while the memo is open: it stays as it is
+    // Shown modally; what follows its closing runs when it is clicked (OnMemoClick).
+    p.Reminders.MemoRecordIndex = static_cast<int>(index);
+    p.forms.Show(memo, true);
+}
+
+}  // namespace
+
+void ScanReminders(Program& program) {
+    if (!program.CalendarWindow)
+        return;
+    try {
+        const ScanResult scan =
+            ScanWatchedAppointment(program.Store.Appointments, program.Next, program.Reminders,
+                                   program.Editor, EditorShown(program), program.clock.Now());
+        if (scan.StartVideo)
+            RunVideoReminder(program, scan.Index);
+        if (scan.ShowMemo && program.CalendarWindow)
+            RunMemoReminder(program, scan.Index);
+        if (scan.EndVideo) {
+            if (program.Player.PlayerPlaying)
+                StopClip(program);
+            if (!program.CalendarWindow)
+                return;
+            ReturnToMainVideo(program);
+            program.Reminders.ReminderVideoActive = false;
+        }
+    } catch (const std::exception&) {
+        // The tick ends here; the next one starts afresh.
+    }
+}
+
+void OnNewDayForReminders(Program& program) {
+    ForgetYesterdaysReminder(program.Reminders);
+}
+
+void OnMemoClick(Program& program) {
+    MemoForm* memo = FindMemo(program.forms);
+    if (!memo)
+        return;
+    const int index = program.Reminders.MemoRecordIndex;
+    program.Reminders.MemoRecordIndex = -1;
+    program.forms.Hide(*memo);
+    program.forms.Unload(kMemoFormName);
+    OfferDelayedReminder(program);
+    // Without a delayed reminder to come, the memo of this record has been seen.
+    AppointmentList& records = program.Store.Appointments;
+    if (program.Reminders.DelayedReminderTime.empty() && index >= 0 &&
+        static_cast<std::size_t>(index) < records.size()) {
+        AppointmentRecord record = records.Get(static_cast<std::size_t>(index));
+        record.MemoReminder = 0;
+        records.Set(static_cast<std::size_t>(index), record);
+    }
+}
+
+void OfferDelayedReminder(Program& program) {
+    OfferDelayedReminder(program.Reminders, program.Next, program.Settings.SnoozeMinutes,
+                         program.desktop, program.CalendarWindow, program.clock.Now().TimeOfDay);
+}
+
+}  // namespace brindle

@@ -1,0 +1,26 @@
+#pragma once
+
+namespace brindle {
+
+struct Program;
+
+// The reminders as the program's events reach them. None does anything without a calendar window.
+
+// The last step of every tick: tests the watched appointment and, when it is due, brings the
+// calendar window up, plays its clip and shows its memo; when the window of a started video has
+// been left, stops it and returns to the main video when the settings ask for it. A tick while
+// the memo is open repeats the memo's attention steps and leaves it as it is. Any failure ends
+// the tick without a word (a clip that cannot be started or stopped ends the program).
+void ScanReminders(Program& program);
+
+// The day changed and the watched appointment was chosen anew (see ForgetYesterdaysReminder).
+void OnNewDayForReminders(Program& program);
+
+// A click anywhere on the memo: closes it (the tray icon comes back), offers the delayed
+// reminder, and unless one was offered the memo of that record does not come back.
+void OnMemoClick(Program& program);
+
+// The offer to remind again in SnoozeMinutes minutes, on the watched appointment.
+void OfferDelayedReminder(Program& program);
+
+}  // namespace brindle

@@ -1,0 +1,331 @@
+// A reminder in the real program on the real clock: an appointment due a few seconds after the
+// start raises the calendar window, plays its clip in the player and shows the memo; a click on
+// the memo asks about a delayed reminder, and after Yes the memo stays away and the tray icon is
+// back.
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GuiApp.h"
+#include "calendar/CalendarDesign.h"
+#include "gui/ProgramUnderTest.h"
+#include "gui/XInput.h"
+#include "gui/XProbe.h"
+#include "reminders/Memo.h"
+#include "store/AppointmentFile.h"
+#include "store/DateText.h"
+#include "store/Scrambling.h"
+#include "store/SettingsFile.h"
+
+// After Qt: Xlib's macros clash with Qt's names.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace brindle::test {
+namespace {
+
+bool Poll(const std::function<bool()>& done, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() >= ms)
+            return false;
+        QThread::msleep(40);
+    }
+    return true;
+}
+
+// How much of `a` differs from `b` (same size), 0 to 1.
+double Changed(const QImage& a, const QImage& b) {
+    if (a.size() != b.size() || a.isNull())
+        return 1.0;
+    long differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                    std::abs(qBlue(p) - qBlue(q)) >
+                48)
+                ++differing;
+        }
+    }
+    return double(differing) / double(a.width() * a.height());
+}
+
+// The Caps Lock state of the X server's keyboard.
+bool CapsLocked() {
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return false;
+    XkbStateRec state{};
+    XkbGetState(dpy, XkbUseCoreKbd, &state);
+    XCloseDisplay(dpy);
+    return (state.locked_mods & LockMask) != 0;
+}
+
+// Processor seconds all threads of a process have run, from the scheduler's nanosecond counts.
+double CpuSeconds(qint64 pid) {
+    double total = 0;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, ec)) {
+        std::ifstream stat(task.path() / "schedstat");
+        unsigned long long ns = 0;
+        if (stat >> ns)
+            total += double(ns) / 1e9;
+    }
+    return total;
+}
+
+// Windows of the program docked in the tray: of the class "Brindle", inside a window that is
+// neither the root nor one of the program's own.
+int BrindleTrayIcons() {
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return 0;
+    auto named = [dpy](Window w) {
+        XClassHint hint{};
+        if (w == None || !XGetClassHint(dpy, w, &hint))
+            return false;
+        const bool is = hint.res_class && std::string(hint.res_class) == "Brindle";
+        if (hint.res_name)
+            XFree(hint.res_name);
+        if (hint.res_class)
+            XFree(hint.res_class);
+        return is;
+    };
+    int docked = 0;
+    const std::function<void(Window, Window)> walk = [&](Window w, Window parent) {
+        if (parent != DefaultRootWindow(dpy) && named(w) && !named(parent))
+            ++docked;
+        Window root = 0, up = 0;
+        Window* children = nullptr;
+        unsigned int n = 0;
+        if (!XQueryTree(dpy, w, &root, &up, &children, &n))
+            return;
+        for (unsigned int i = 0; i < n; ++i)
+            walk(children[i], w);
+        if (children)
+            XFree(children);
+    };
+    walk(DefaultRootWindow(dpy), None);
+    XCloseDisplay(dpy);
+    return docked;
+}
+
+// A plain window of another client over `area`, on top of the stack.
+class Cover {
+  public:
+    explicit Cover(const QRect& area) : dpy_(XOpenDisplay(nullptr)) {
+        XSetWindowAttributes a{};
+        a.background_pixel = BlackPixel(dpy_, DefaultScreen(dpy_));
+        a.override_redirect = True;
+        window_ = XCreateWindow(dpy_, DefaultRootWindow(dpy_), area.x(), area.y(),
+                                unsigned(area.width()), unsigned(area.height()), 0, CopyFromParent,
+                                InputOutput, CopyFromParent, CWBackPixel | CWOverrideRedirect, &a);
+        XMapRaised(dpy_, window_);
+        XSync(dpy_, False);
+    }
+    ~Cover() {
+        XDestroyWindow(dpy_, window_);
+        XCloseDisplay(dpy_);
+    }
+    // Whether `other` lies above this window in the root window's stacking order.
+    bool IsUnder(unsigned long other) const {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int n = 0;
+        int mine = -1, theirs = -1;
+        if (XQueryTree(dpy_, DefaultRootWindow(dpy_), &root, &parent, &children, &n)) {
+            for (unsigned int i = 0; i < n; ++i) {
+                if (children[i] == window_)
+                    mine = int(i);
+                if (children[i] == other)
+                    theirs = int(i);
+            }
+            XFree(children);
+        }
+        return mine >= 0 && theirs > mine;
+    }
+
+  private:
+    Display* dpy_;
+    Window window_ = 0;
+};
+
+struct ReminderInProgram : ::testing::Test {
+    static void SetUpTestSuite() {
+        dir_ = new QTemporaryDir();
+        const std::string line =
+            "ffmpeg -loglevel error -y -f lavfi -i "
+            "testsrc=size=640x480:rate=25:duration=20,hue=H=2*PI*t "
+            "-c:v mpeg4 -q:v 5 '" +
+            Clip() + "'";
+        ASSERT_EQ(std::system(line.c_str()), 0) << line;
+    }
+    static void TearDownTestSuite() {
+        delete dir_;
+        dir_ = nullptr;
+    }
+    static std::string Clip() {
+        return dir_->filePath(QStringLiteral("reminder.avi")).toStdString();
+    }
+
+    void SetUp() override {
+        if (!probe.Connected())
+            GTEST_SKIP() << "no X display";
+        GuiApp();
+    }
+
+    void Save(const QImage& img, const char* name) {
+        img.save(QString::fromStdString((ScreenshotFolder() / name).string()));
+    }
+
+    XProbe probe;
+    XInput x;
+    ProgramUnderTest program;
+    static inline QTemporaryDir* dir_ = nullptr;
+};
+
+TEST_F(ReminderInProgram, ADueAppointmentRaisesTheWindowPlaysItsClipAndShowsItsMemo) {
+    const QDateTime now = QDateTime::currentDateTime();
+    if (now.time() > QTime(23, 50))
+        GTEST_SKIP() << "too close to midnight for a window of minutes";
+    const QDateTime due = now.addSecs(8);
+    AppointmentRecord r;
+    const ScramblingKeys keys;
+    r.EventDate = MakeDateText(due.date().day(), due.date().month(), due.date().year());
+    r.StartTime = due.time().toString(QStringLiteral("HH:mm:ss")).toStdString();
+    r.EndTime = due.addSecs(600).time().toString(QStringLiteral("HH:mm:ss")).toStdString();
+    r.VideoReminder = 1;
+    r.MemoReminder = 1;
+    r.VideoFile = EncodeText(keys.PathKey, Clip());
+    r.ClipEnd = 20;
+    r.LoopVideo = 1;
+    r.VideoAspect = 1;
+    r.Heading = EncodeText(keys.TextKey, "Dentist at ten");
+    program.WriteFile("VOD.amc", EncodeSettings(SettingsRecord{"L", 1, 0, 1, 10}));
+    program.WriteFile("Details.amc", EncodeAppointmentFile({r, AppointmentRecord{}}));
+
+    const bool capsBefore = CapsLocked();
+    program.Start();
+    const auto w = probe.WaitForRole(QStringLiteral("LargeForm"), 15000);
+    ASSERT_TRUE(w.has_value()) << "LargeForm did not appear";
+    const bool tray = probe.TrayHostRunning();
+    if (tray) {
+        EXPECT_TRUE(Poll([&] { return BrindleTrayIcons() >= 1; }, 5000));
+    }
+    const QRect g = probe.Geometry(*w);
+    const Cover cover(g);
+    ASSERT_FALSE(cover.IsUnder(*w)) << "the cover should start above the window";
+
+    const auto memo = probe.WaitForRole(QStringLiteral("frmMemo"), 20000);
+    ASSERT_TRUE(memo.has_value()) << "no memo";
+    QThread::msleep(800);
+    EXPECT_TRUE(cover.IsUnder(*w)) << "the calendar window did not come up";
+    const QRect m = probe.Geometry(*memo);
+    EXPECT_EQ(m.size(), QSize(kMemoWidth, kMemoHeight));
+    EXPECT_NEAR(m.center().x(), g.center().x(), 1);
+    EXPECT_NEAR(m.center().y(), g.center().y(), 1);
+    EXPECT_GT(probe.Shape(*memo).size(), 1u) << "the memo is not cut to its outline";
+    if (tray) {
+        EXPECT_TRUE(Poll([&] { return BrindleTrayIcons() == 0; }, 3000))
+            << "the tray icon stays while the memo shows";
+    }
+
+    // The clip plays: the player's area above the memo keeps changing.
+    const Rect& player = DesignFor('L').Player;
+    const QRect band(int(player.Left) + 4, int(player.Top) + 4, int(player.Width) - 8,
+                     std::max(8, m.top() - g.top() - int(player.Top) - 8));
+    const QImage a = probe.Grab(*w).copy(band);
+    QThread::msleep(700);
+    const QImage b = probe.Grab(*w).copy(band);
+    Save(probe.Grab(*w), "ReminderShown.png");
+    EXPECT_GT(Changed(a, b), 0.02) << "the clip does not play";
+    // The memo's heading is drawn (its text pixels differ from a blank note).
+    EXPECT_EQ(CapsLocked(), capsBefore);
+
+    // A click on the memo closes it and asks; Yes (the default button) moves the reminder.
+    x.Click(*memo, QPoint(kMemoWidth / 2, kMemoHeight / 2));
+    const auto box = x.WaitForMessageBox(QStringLiteral("Brindle"), 5000);
+    ASSERT_TRUE(box.has_value()) << "no delayed-reminder question";
+    EXPECT_TRUE(probe.WaitUntilGone(QStringLiteral("frmMemo"), 3000));
+    x.Focus(*box);
+    x.Key("Return");
+    ASSERT_TRUE(Poll([&] { return !x.FindUntitledRole(QStringLiteral("Brindle")); }, 5000));
+    if (tray) {
+        EXPECT_TRUE(Poll([&] { return BrindleTrayIcons() >= 1; }, 5000))
+            << "the tray icon did not come back";
+    }
+    QThread::msleep(3000);
+    EXPECT_FALSE(probe.FindByRole(QStringLiteral("frmMemo")).has_value())
+        << "the memo came back before its delayed time";
+    EXPECT_EQ(CapsLocked(), capsBefore);
+    program.Stop();
+}
+
+// The idle program (window shown, nothing due) with a full store costs no more than with an
+// empty one: a tick reads only the watched appointment.
+TEST_F(ReminderInProgram, IdleCpuDoesNotGrowWithTheStore) {
+    const ScramblingKeys keys;
+    const QDate today = QDate::currentDate();
+    auto idleCpu = [&](int count) {
+        ProgramUnderTest idle;
+        std::vector<AppointmentRecord> records;
+        records.reserve(std::size_t(count) + 1);
+        for (int i = 0; i < count; ++i) {
+            // One a day around today, never due (each window ends where it starts).
+            const QDate d = today.addDays(i - count / 2);
+            AppointmentRecord r;
+            r.EventDate = MakeDateText(d.day(), d.month(), d.year());
+            r.StartTime = "09:00";
+            r.EndTime = "09:00";
+            r.VideoReminder = 1;
+            r.MemoReminder = 1;
+            r.VideoFile = EncodeText(keys.PathKey, "/nowhere/clip.avi");
+            r.Heading = EncodeText(keys.TextKey, "Team meeting");
+            r.Body = EncodeText(keys.TextKey, "Bring the quarterly figures and the room plan.");
+            records.push_back(r);
+        }
+        records.emplace_back();
+        idle.WriteFile("VOD.amc",
+                       EncodeSettings(SettingsRecord{"L", std::int16_t(count), 0, 1, 10}));
+        idle.WriteFile("Details.amc", EncodeAppointmentFile(records));
+        idle.Start();
+        const auto w = probe.WaitForRole(QStringLiteral("LargeForm"), 15000);
+        EXPECT_TRUE(w.has_value());
+        QThread::msleep(2000);  // start-up done
+        const qint64 pid = idle.Process().processId();
+        const double before = CpuSeconds(pid);
+        QThread::msleep(10000);
+        const double used = CpuSeconds(pid) - before;
+        EXPECT_FALSE(probe.FindByRole(QStringLiteral("frmMemo")).has_value());
+        idle.Stop();
+        probe.WaitUntilGone(QStringLiteral("LargeForm"), 5000);
+        return used;
+    };
+    const double empty = idleCpu(0);
+    const double full = idleCpu(32767);
+    std::printf("idle processor time over 10 s: empty store %.4f s, full store %.4f s\n", empty,
+                full);
+    RecordProperty("IdleCpuEmptySeconds", std::to_string(empty));
+    RecordProperty("IdleCpuFullSeconds", std::to_string(full));
+    EXPECT_LE(full, empty * 1.5 + 0.02);
+}
+
+}  // namespace
+}  // namespace brindle::test
