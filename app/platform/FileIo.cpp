@@ -12,45 +12,7 @@ void FailWith(const std::string& what, const std::filesystem::path& path, int er
 }
 
 Bytes ReadFileBytes(FileSystem& files, const std::filesystem::path& path) {
-    const int fd = files.Open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return {};
-        FailWith("Cannot open", path, errno);
-    }
-    auto fail = [&](int err) {
-        files.Close(fd);
-        FailWith("Cannot read", path, err);
-    };
-    struct stat info {};
-    if (files.Fstat(fd, &info) != 0)
-        fail(errno);
-    if (S_ISDIR(info.st_mode))
-        fail(EISDIR);
-    // One buffer of the file's size; a file that grows meanwhile is read to its new end.
-    Bytes data(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0));
-    std::size_t done = 0;
-    std::uint8_t probe[4096];
-    for (;;) {
-        // Once the buffer is full, look for more in a small probe first, so that a file read
-        // whole never grows (and copies) its buffer just to find its end.
-        const bool full = done == data.size();
-        std::uint8_t* into = full ? probe : data.data() + done;
-        const ssize_t n = files.Read(fd, into, full ? sizeof probe : data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            fail(errno);
-        }
-        if (n == 0)
-            break;
-        if (full)
-            data.insert(data.end(), probe, probe + n);
-        done += static_cast<std::size_t>(n);
-    }
-    files.Close(fd);
-    data.resize(done);
-    return data;
+    return ReadFileFrom(files, path, 0);
 }
 
 Bytes ReadFileFrom(FileSystem& files, const std::filesystem::path& path, std::size_t offset) {
@@ -69,17 +31,20 @@ Bytes ReadFileFrom(FileSystem& files, const std::filesystem::path& path, std::si
         fail(errno);
     if (S_ISDIR(info.st_mode))
         fail(EISDIR);
+    // One buffer of the size the file has behind `offset`, read at once.
     const auto size = static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0);
     Bytes data(size > offset ? size - offset : 0);
     std::size_t done = 0;
-    // A file that grows meanwhile is read to its new end.
+    std::uint8_t probe[4096];
     for (;;) {
-        if (done == data.size()) {
-            if (size <= offset)
-                break;
-            data.resize(data.size() + 4096);
-        }
-        const ssize_t n = files.Pread(fd, data.data() + done, data.size() - done,
+        // Once the buffer is full, look for more in a small probe first, so that a file read
+        // whole never grows (and copies) its buffer just to find its end; a file that grows
+        // meanwhile is read to its new end.
+        const bool full = done == data.size();
+        if (full && offset > 0 && size <= offset)
+            break;  // nothing behind `offset`: nothing to read
+        std::uint8_t* into = full ? probe : data.data() + done;
+        const ssize_t n = files.Pread(fd, into, full ? sizeof probe : data.size() - done,
                                       static_cast<off_t>(offset + done));
         if (n < 0) {
             if (errno == EINTR)
@@ -88,6 +53,8 @@ Bytes ReadFileFrom(FileSystem& files, const std::filesystem::path& path, std::si
         }
         if (n == 0)
             break;
+        if (full)
+            data.insert(data.end(), probe, probe + n);
         done += static_cast<std::size_t>(n);
     }
     files.Close(fd);
