@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "platform/Clock.h"
 
 namespace brindle {
 
@@ -14,6 +17,11 @@ struct ReminderState {
     std::string DelayedReminderTime;
     // The record whose heading the memo shows, while the memo is open; -1 otherwise.
     int MemoRecordIndex = -1;
+    // The window whose reminder fired last ("date|start|index"): when the clock is set back
+    // into it, it does not fire a second time.
+    std::string FiredWindow;
+    // The last moment the scanner watched, to find the reminders missed across a gap.
+    std::optional<LocalDateTime> LastWatched;
 };
 
 }  // namespace brindle

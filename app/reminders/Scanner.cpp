@@ -57,8 +57,11 @@ ScanResult ScanWatchedAppointment(const AppointmentList& records, NextAppointmen
         return result;
 
     if (ReminderDue(next, now)) {
-        if (!state.ReminderFired) {
+        const std::string window = std::string(r.EventDate) + "|" + next.NextStartTime + "|" +
+                                   std::to_string(result.Index);
+        if (!state.ReminderFired && window != state.FiredWindow) {
             state.ReminderFired = true;
+            state.FiredWindow = window;
             result.StartVideo = r.VideoReminder == 1;
         }
         result.ShowMemo = r.MemoReminder == 1;

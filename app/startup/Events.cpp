@@ -51,6 +51,7 @@ void OnWindowMouseDown(Program& program, int button) {
 void OnCalendarTick(Program& program) {
     if (!program.CalendarWindow)
         return;
+    WatchForMissedReminders(program, false);
     CheckClipEnd(program);
     if (!program.CalendarWindow)
         return;
@@ -68,6 +69,8 @@ void ExitProgram(Program& program) {
     CloseAllOtherWindows(program.forms, name);
     OfferUnsavedAppointments(program);
     SaveSettings(program);
+    program.Reminders.LastWatched = program.clock.Now();
+    KeepWatchedMoment(program);
     program.forms.Unload(name);
 }
 

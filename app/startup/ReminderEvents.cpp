@@ -5,9 +5,12 @@
 #include "Program.h"
 #include "calendar/CalendarCommands.h"
 #include "editor/Editor.h"
+#include "platform/FileIo.h"
+#include "platform/FileSet.h"
 #include "platform/Windows.h"
 #include "playback/PlayerControl.h"
 #include "reminders/Memo.h"
+#include "reminders/Missed.h"
 #include "reminders/Scanner.h"
 #include "startup/EditorEvents.h"
 #include "startup/PlayerEvents.h"
@@ -98,6 +101,50 @@ void ScanReminders(Program& program) {
     } catch (const std::exception&) {
         // The tick ends here; the next one starts afresh.
     }
+}
+
+void KeepWatchedMoment(Program& program) {
+    if (!program.Reminders.LastWatched)
+        return;
+    const std::string text = WatchedText(*program.Reminders.LastWatched) + "\n";
+    try {
+        SaveFileSet(*program.Data.Files, program.Data.Path,
+                    {{kWatchFileName, Bytes(text.begin(), text.end())}});
+    } catch (const FileError&) {
+        // The folder cannot be written; the user has been told so by the data files' saves.
+    }
+}
+
+void WatchForMissedReminders(Program& program, bool atStartUp) {
+    const LocalDateTime now = program.clock.Now();
+    std::optional<LocalDateTime>& last = program.Reminders.LastWatched;
+    if (atStartUp) {
+        try {
+            const Bytes kept =
+                ReadSetMember(*program.Data.Files, program.Data.Path, kWatchFileName);
+            last = ReadWatchedText(std::string(kept.begin(), kept.end()));
+        } catch (const FileError&) {
+            last.reset();
+        }
+    }
+    const std::optional<LocalDateTime> from = last;
+    using std::chrono::duration_cast;
+    using std::chrono::minutes;
+    const bool minuteChanged =
+        !from || from->Date != now.Date ||
+        duration_cast<minutes>(from->TimeOfDay) != duration_cast<minutes>(now.TimeOfDay);
+    last = now;
+    if (from && (atStartUp || WallSecondsBetween(*from, now) > kWatchGapSeconds)) {
+        const auto missed =
+            FindMissedReminders(program.Store.Appointments, program.Keys, *from, now);
+        if (!missed.empty()) {
+            KeepWatchedMoment(program);  // listed once, even if the program ends while it shows
+            program.desktop.ShowMessage(MissedRemindersText(missed));
+            return;
+        }
+    }
+    if (atStartUp || minuteChanged)
+        KeepWatchedMoment(program);
 }
 
 void OnNewDayForReminders(Program& program) {

@@ -20,6 +20,17 @@ void OnNewDayForReminders(Program& program);
 // reminder, and unless one was offered the memo of that record does not come back.
 void OnMemoClick(Program& program);
 
+// Reminders whose whole window passed while Brindle was not watching are listed once, in one
+// window ("Missed while Brindle was not watching"): at start-up, from the moment kept in the
+// program folder's Brindle.watch, and on a tick that finds the clock has jumped forward more than
+// kWatchGapSeconds since the last one (the machine slept, or the clock was set forward). The
+// moment watched is kept in memory on every tick and in Brindle.watch once a minute and on exit.
+void WatchForMissedReminders(Program& program, bool atStartUp);
+// Writes the moment last watched to Brindle.watch; a failure only means a later start lists less.
+void KeepWatchedMoment(Program& program);
+
+inline constexpr long kWatchGapSeconds = 90;
+
 // The offer to remind again in SnoozeMinutes minutes, on the watched appointment.
 void OfferDelayedReminder(Program& program);
 

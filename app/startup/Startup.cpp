@@ -5,8 +5,10 @@
 #include "calendar/MonthModel.h"
 #include "calendar/MonthRendering.h"
 #include "platform/FileIo.h"
+#include "reminders/Missed.h"
 #include "startup/EditorEvents.h"
 #include "startup/PlayerEvents.h"
+#include "startup/ReminderEvents.h"
 #include "startup/ScreenEvents.h"
 #include "startup/Settings.h"
 #include "store/AppointmentFile.h"
@@ -20,7 +22,7 @@ namespace {
 void FinishInterruptedSaves(Program& program) {
     try {
         FinishInterruptedSave(*program.Data.Files, program.Data.Path,
-                              {kSettingsFileName, kAppointmentFileName});
+                              {kSettingsFileName, kAppointmentFileName, kWatchFileName});
     } catch (const FileError& e) {
         program.desktop.ShowMessage(
             std::string("Brindle could not finish saving your settings and appointments the "
@@ -55,6 +57,7 @@ void RunStartup(Program& program) {
     }
     RefreshNextAppointment(program.Next, program.Store.Appointments, program.Today());
     ShowInfoScreens(program);
+    WatchForMissedReminders(program, true);
 }
 
 void ShowCalendarWindow(Program& program, const std::string& letter) {

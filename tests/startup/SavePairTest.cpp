@@ -161,7 +161,10 @@ struct SavePair : ::testing::Test {
             << (freshDesktop.Messages.empty() ? "" : freshDesktop.Messages[0]);
         EXPECT_TRUE(pair.Whole);
         EXPECT_EQ(fresh.Store.Appointments, pair.Records);
-        EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"Details.amc", "VOD.amc"}));
+        // The two data files, and the moment the fresh start watched.
+        EXPECT_EQ(FilesIn(folder),
+                  (std::vector<std::string>{"Brindle.watch", "Details.amc", "VOD.amc"}));
+        fs::remove(folder.Path() / "Brindle.watch");
         fresh.forms.Collect();
         return pair;
     }
@@ -313,7 +316,7 @@ TEST(StartUp, RemovesOnlyTheProgramsOwnLeftoversAndFinishesACommittedSave) {
     EXPECT_EQ(t.folder.Read(kAppointmentFileName), newDetails);
     EXPECT_EQ(t.program.Store.Appointments, Records(1, 1));
     std::vector<std::string> expected = others;
-    expected.insert(expected.end(), {"Details.amc", "VOD.amc"});
+    expected.insert(expected.end(), {"Brindle.watch", "Details.amc", "VOD.amc"});
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(FilesIn(t.folder), expected);
     t.program.forms.Collect();
@@ -326,7 +329,7 @@ TEST(StartUp, RemovesOnlyTheProgramsOwnLeftoversAndFinishesACommittedSave) {
     RunStartup(u.program);
     EXPECT_EQ(u.program.Settings.AppointmentCount, 0);
     EXPECT_EQ(u.program.CalendarWindow->Name, "LargeForm");
-    EXPECT_EQ(FilesIn(u.folder), (std::vector<std::string>{"VOD.amc"}));
+    EXPECT_EQ(FilesIn(u.folder), (std::vector<std::string>{"Brindle.watch", "VOD.amc"}));
     u.program.forms.Collect();
 }
 
