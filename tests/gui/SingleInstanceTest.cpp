@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
 
 #include "gui/ProgramUnderTest.h"
+#include "gui/XCover.h"
 #include "gui/XProbe.h"
 
 namespace brindle::test {
@@ -17,7 +20,10 @@ TEST(OneProgramPerFolder, ASecondStartLeavesTheFirstAloneAndAKilledOneDoesNotBlo
         GTEST_SKIP() << "no X display";
     ProgramUnderTest first;
     first.Start();
-    ASSERT_TRUE(x.WaitForRole(QStringLiteral("LargeForm"), kStartMs));
+    const auto window = x.WaitForRole(QStringLiteral("LargeForm"), kStartMs);
+    ASSERT_TRUE(window);
+    const Cover cover(x.Geometry(*window));
+    ASSERT_FALSE(cover.IsUnder(*window)) << "the cover should start above the window";
     const QString program = QString::fromStdString((first.Folder() / "brindle").string());
 
     QProcess second;
@@ -28,6 +34,12 @@ TEST(OneProgramPerFolder, ASecondStartLeavesTheFirstAloneAndAKilledOneDoesNotBlo
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(first.Process().state(), QProcess::Running);
     EXPECT_TRUE(x.FindByRole(QStringLiteral("LargeForm")));
+    // The running program came to the front.
+    QElapsedTimer waited;
+    waited.start();
+    while (!cover.IsUnder(*window) && waited.elapsed() < 5000)
+        QThread::msleep(50);
+    EXPECT_TRUE(cover.IsUnder(*window)) << "the first window did not come to the front";
 
     // A program killed outright leaves its lock behind; the next start runs all the same.
     ::kill(static_cast<pid_t>(first.Process().processId()), SIGKILL);
