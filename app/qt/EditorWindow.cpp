@@ -13,27 +13,14 @@
 #include "Program.h"
 #include "editor/EditorForm.h"
 #include "qt/EditorBindings.h"
+#include "qt/FormParts.h"
 #include "qt/QtFileDialog.h"
 #include "qt/artwork/Artwork.h"
 #include "startup/EditorEvents.h"
 
 namespace brindle::qt {
 
-namespace {
-
-// The real window of the current calendar window, found by its form name.
-QWidget* CalendarWidget(const Program& program) {
-    if (!program.CalendarWindow)
-        return nullptr;
-    const QString name = QString::fromStdString(program.CalendarWindow->Name);
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == name && w->isWindow())
-            return w;
-    }
-    return nullptr;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 EditorWindow::EditorWindow(FormHost& host, EditorForm& form)
     : FormWindow(host, form, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),

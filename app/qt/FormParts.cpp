@@ -1,9 +1,11 @@
 #include "qt/FormParts.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
 
+#include "Program.h"
 #include "qt/MouseCodes.h"
 #include "qt/artwork/Artwork.h"
 
@@ -65,6 +67,17 @@ void ClickArea::mousePressEvent(QMouseEvent* event) {
 void ClickArea::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         emit doubleClicked();
+}
+
+QWidget* CalendarWidget(const Program& program) {
+    if (!program.CalendarWindow)
+        return nullptr;
+    const QString name = QString::fromStdString(program.CalendarWindow->Name);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == name && w->isWindow())
+            return w;
+    }
+    return nullptr;
 }
 
 }  // namespace brindle::qt

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "Program.h"
+#include "qt/FormParts.h"
 #include "qt/artwork/Artwork.h"
 #include "reminders/Memo.h"
 #include "startup/ReminderEvents.h"
@@ -17,17 +18,6 @@
 namespace brindle::qt {
 
 namespace {
-
-QWidget* CalendarWidget(const Program& program) {
-    if (!program.CalendarWindow)
-        return nullptr;
-    const QString name = QString::fromStdString(program.CalendarWindow->Name);
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == name && w->isWindow())
-            return w;
-    }
-    return nullptr;
-}
 
 QRgb MaskColor(const MemoForm& memo) {
     return 0xFF000000 | memo.Formette1.MaskColor;
