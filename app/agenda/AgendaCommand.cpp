@@ -9,7 +9,9 @@
 #include "agenda/AgendaStore.h"
 #include "agenda/EntryFormat.h"
 #include "agenda/ICalendar.h"
+#include "agenda/ImportCommand.h"
 #include "agenda/StoreCheck.h"
+#include "agenda/StoreIdentity.h"
 #include "agenda/TextForms.h"
 #include "calendar/DayMarkers.h"
 #include "store/AppointmentFile.h"
@@ -23,7 +25,8 @@ namespace fs = std::filesystem;
 std::string AgendaUsage() {
     return "usage: brindle-agenda [--folder DIR] [--today YYYY-MM-DD] [--json] COMMAND\n"
            "\n"
-           "Reads Brindle's appointment store (VOD.amc and Details.amc) and never writes it.\n"
+           "Reads Brindle's appointment store (VOD.amc and Details.amc); only import-ics\n"
+           "writes it.\n"
            "\n"
            "commands:\n"
            "  check          count the appointments and report anything damaged\n"
@@ -34,6 +37,11 @@ std::string AgendaUsage() {
            "  list [DAYS]    the appointments from today on (DAYS days, today included),\n"
            "                 in date order\n"
            "  export-ics     the whole store as iCalendar (RFC 5545) on standard output\n"
+           "  import-ics FILE\n"
+           "                 brings the events of an iCalendar file into the store (a new\n"
+           "                 one when the folder has none); only while Brindle is not\n"
+           "                 running on the folder. An event whose date is taken is not\n"
+           "                 imported: it is named and the exit status is 1\n"
            "\n"
            "options:\n"
            "  --folder DIR   the program folder holding the store (default: the folder\n"
@@ -42,8 +50,9 @@ std::string AgendaUsage() {
            "  --json         JSON output for next, month and list\n"
            "  --help         this text\n"
            "\n"
-           "exit status: 0 done, 1 the store is damaged, 2 wrong command line,\n"
-           "3 the store cannot be read (or the output not written)\n";
+           "exit status: 0 done, 1 the store is damaged (import-ics: dates were taken),\n"
+           "2 wrong command line (import-ics: the file cannot be read), 3 the store cannot\n"
+           "be read or written (or the output not written), 4 Brindle runs on the folder\n";
 }
 
 namespace {
@@ -83,6 +92,7 @@ struct Job {
     year_month_day Today;
     ScramblingKeys Keys;
     Output& Out;
+    Output& Err;
 };
 
 int Check(const Job& job) {
@@ -174,7 +184,11 @@ int List(const Job& job) {
 }
 
 int ExportIcs(const Job& job) {
-    WriteICalendar(job.Store, job.Keys, job.Out);
+    std::string note;
+    const std::string id = StoreIdentity(job.Store.Folder, note);
+    if (!note.empty())
+        job.Err << "brindle-agenda: " << note << "\n";
+    WriteICalendar(job.Store, job.Keys, id, job.Out);
     return kExitOk;
 }
 
@@ -188,7 +202,7 @@ struct CommandInfo {
 constexpr CommandInfo kCommands[] = {
     {"check", 0, 0, false, Check},          {"next", 0, 0, true, Next},
     {"month", 1, 1, true, Month},           {"list", 0, 1, true, List},
-    {"export-ics", 0, 0, false, ExportIcs},
+    {"export-ics", 0, 0, false, ExportIcs}, {"import-ics", 1, 1, false, nullptr},
 };
 
 const CommandInfo& Find(const std::string& name) {
@@ -264,9 +278,15 @@ int RunAgenda(const std::vector<std::string>& args, Output& out, Output& err) {
             out << AgendaUsage();
             return kExitOk;
         }
-        const AgendaStore store =
-            LoadAgendaStore(options.Folder.empty() ? ExecutableFolder() : options.Folder);
-        const Job job{options, store, options.Today ? *options.Today : LocalToday(), {}, out};
+        const fs::path folder = options.Folder.empty() ? ExecutableFolder() : options.Folder;
+        if (options.Command == "import-ics") {
+            const int status = ImportIcs(folder, options.Arguments[0],
+                                         options.Today ? *options.Today : LocalToday(), out, err);
+            out.Flush();
+            return status;
+        }
+        const AgendaStore store = LoadAgendaStore(folder);
+        const Job job{options, store, options.Today ? *options.Today : LocalToday(), {}, out, err};
         const bool isCheck = options.Command == "check";
         const std::string damage = isCheck ? std::string() : ShortFileDamage(store);
         int status = Find(options.Command).Run(job);

@@ -26,7 +26,7 @@ struct AgendaOptions {
 AgendaOptions ParseAgendaOptions(const std::vector<std::string>& args);
 
 // Runs brindle-agenda with the arguments after the program name and returns the exit status.
-// Results go to `out`, messages to `err`; nothing is ever written to the data files.
+// Results go to `out`, messages to `err`; only import-ics writes the data files.
 int RunAgenda(const std::vector<std::string>& args, Output& out, Output& err);
 
 // The text of --help.

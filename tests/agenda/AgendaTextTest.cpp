@@ -34,10 +34,15 @@ TEST(AgendaText, LineJsonAndIcalendarFormsOfOneText) {
          "surrogate \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", false},
     };
     for (const Row& row : rows) {
-        std::string line, json, ics;
+        std::string line, json, safe;
         AppendLineText(line, row.text);
         AppendJsonString(json, row.text);
-        const bool exact = AppendIcsText(ics, row.text);
+        const bool exact = IcsText(row.text, safe);
+        // The SUMMARY line as written, unfolded, without its name and line end.
+        std::string ics = IcsPropertyText("SUMMARY", row.text);
+        for (std::size_t fold; (fold = ics.find("\r\n ")) != std::string::npos;)
+            ics.erase(fold, 3);
+        ics = ics.substr(8, ics.size() - 10);
         EXPECT_EQ(line, row.line) << row.text;
         EXPECT_EQ(json, row.json) << row.text;
         EXPECT_EQ(ics, row.ics) << row.text;
@@ -52,11 +57,11 @@ TEST(AgendaText, FoldingKeepsLinesShortAndCharactersWhole) {
     for (const std::string piece : {"a", "é", "日", "🎉", "ab日"}) {
         for (std::size_t length :
              {std::size_t(74), std::size_t(75), std::size_t(76), std::size_t(300)}) {
-            std::string line = "DESCRIPTION:";
-            while (line.size() < length)
-                line += piece;
-            std::string folded;
-            AppendFoldedLine(folded, line);
+            std::string text;
+            while (text.size() < length)
+                text += piece;
+            const std::string line = "DESCRIPTION:" + text;
+            const std::string folded = IcsPropertyText("DESCRIPTION", text);
             std::string unfolded;
             std::size_t start = 0;
             for (;;) {

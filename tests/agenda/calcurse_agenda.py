@@ -27,7 +27,9 @@ def main():
     query = subprocess.run(
         ["calcurse", "-D", data, "--read-only", "-Q", "--from", first, "--to", last,
          "--format-apt", "%(start:%Y-%m-%d)|%(start:%H:%M)-%(end:%H:%M)|%m\n",
-         "--format-event", "EVENT|all day|%m\n"],
+         "--format-event", "EVENT|all day|%m\n",
+         "--format-recur-apt", "%(start:%Y-%m-%d)|%(start:%H:%M)-%(end:%H:%M)|%m\n",
+         "--format-recur-event", "EVENT|all day|%m\n"],
         capture_output=True, text=True, stdin=subprocess.DEVNULL, check=True)
     got = []
     day = None

@@ -13,6 +13,7 @@ import struct
 import sys
 
 import icalendar
+from dateutil import rrule
 
 problems = []
 
@@ -43,6 +44,29 @@ def time_of_day(s):
     return dt.timedelta(hours=h, minutes=m, seconds=sec)
 
 
+def values(component, name):
+    """All values of a property that may repeat, as texts."""
+    value = component.get(name)
+    if value is None:
+        return []
+    return [str(v) for v in value] if isinstance(value, list) else [str(value)]
+
+
+def days_of(c):
+    """The days a VEVENT occurs on: DTSTART, its RRULE and its RDATEs."""
+    start = c.decoded("DTSTART")
+    first = start if isinstance(start, dt.datetime) else dt.datetime(start.year, start.month,
+                                                                      start.day)
+    found = {first.date()}
+    if "RRULE" in c:
+        found |= {d.date() for d in rrule.rrulestr(c["RRULE"].to_ical().decode(), dtstart=first)}
+    rdates = c.get("RDATE")
+    for r in (rdates if isinstance(rdates, list) else [rdates] if rdates else []):
+        for d in r.dts:
+            found.add(d.dt.date() if isinstance(d.dt, dt.datetime) else d.dt)
+    return found
+
+
 def exact(s):
     """iCalendar carries the text exactly: UTF-8 without control characters other than TAB/LF."""
     return not any((ord(c) < 32 and c not in "\t\n") or ord(c) == 127 or c == "\ufffd" for c in s)
@@ -71,20 +95,29 @@ def main():
             fail(f"calendar {name}: {text(cal, name)!r} != {settings[key]!r}")
 
     items = [c for c in cal.subcomponents if c.name in ("VEVENT", "VJOURNAL")]
-    by_index = {int(text(c, "X-BRINDLE-INDEX")): c for c in items}
+    # A series' VEVENT stands for several records: one X-BRINDLE-INDEX (and event date) each.
+    by_index = {}
+    for c in items:
+        indexes, dates = values(c, "X-BRINDLE-INDEX"), values(c, "X-BRINDLE-EVENT-DATE")
+        if len(indexes) != len(dates) or not indexes:
+            fail(f"{text(c, 'UID')}: {len(indexes)} indexes for {len(dates)} event dates")
+        for i, date in zip(indexes, dates):
+            by_index[int(i)] = (c, date)
     records = expected["records"]
-    if len(items) != len(records) or len(by_index) != len(records):
-        fail(f"{len(items)} items for {len(records)} records")
-    uids = [text(c, "UID") for c in items]
+    if len(by_index) != len(records):
+        fail(f"{len(by_index)} records exported of {len(records)}")
+    uids = [(text(c, "UID"), text(c, "RECURRENCE-ID")) for c in items]
     if len(set(uids)) != len(uids):
         fail(f"UIDs are not unique: {uids}")
 
     for r in records:
         i = r["index"]
-        c = by_index.get(i)
+        c, event_date = by_index.get(i, (None, None))
         if c is None:
             fail(f"record {i} is missing")
             continue
+        if event_date != r["eventDate"]:
+            fail(f"record {i}: X-BRINDLE-EVENT-DATE {event_date!r} != {r['eventDate']!r}")
         where = f"record {i} ({r['eventDate']})"
         if not text(c, "DTSTAMP"):
             fail(f"{where}: no DTSTAMP")
@@ -95,8 +128,13 @@ def main():
             if c.name != "VEVENT":
                 fail(f"{where}: is a {c.name}")
             day = dt.date.fromisoformat(r["day"])
+            if day not in days_of(c):
+                fail(f"{where}: {day} is none of the event's days {sorted(days_of(c))}")
+            # The times, on the event's own first day.
             start = c.decoded("DTSTART")
             end = c.decoded("DTEND") if "DTEND" in c else None
+            first = start.date() if isinstance(start, dt.datetime) else start
+            day = first
             begins, ends = time_of_day(r["startTime"]), time_of_day(r["endTime"])
             if r["allDay"] or begins is None:
                 want = (day, day + dt.timedelta(days=1))
@@ -130,8 +168,7 @@ def main():
             elif text(c, stored_prop) != r[key + "Stored"]:
                 fail(f"{where}: {stored_prop} {text(c, stored_prop)!r} != {r[key + 'Stored']!r}")
 
-        for prop, key in [("X-BRINDLE-EVENT-DATE", "eventDate"),
-                          ("X-BRINDLE-START-TIME", "startTime"),
+        for prop, key in [("X-BRINDLE-START-TIME", "startTime"),
                           ("X-BRINDLE-END-TIME", "endTime")]:
             if text(c, prop) != r[key]:
                 fail(f"{where}: {prop} {text(c, prop)!r} != {r[key]!r}")

@@ -1,0 +1,78 @@
+#include "agenda/RecurrenceRule.h"
+
+#include <libical/ical.h>
+
+namespace brindle::agenda {
+
+using namespace std::chrono;
+
+namespace {
+
+icaltimetype DateOf(sys_days day) {
+    const year_month_day d{day};
+    icaltimetype t = icaltime_null_time();
+    t.year = static_cast<int>(d.year());
+    t.month = static_cast<int>(static_cast<unsigned>(d.month()));
+    t.day = static_cast<int>(static_cast<unsigned>(d.day()));
+    t.is_date = 1;
+    return t;
+}
+
+bool Gives(const std::string& rule, const std::vector<sys_days>& dates) {
+    const icalrecurrencetype recurrence = icalrecurrencetype_from_string(rule.c_str());
+    if (recurrence.freq == ICAL_NO_RECURRENCE)
+        return false;
+    icalrecur_iterator* it = icalrecur_iterator_new(recurrence, DateOf(dates.front()));
+    if (!it)
+        return false;
+    std::size_t n = 0;
+    bool same = true;
+    for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t);
+         t = icalrecur_iterator_next(it)) {
+        if (n >= dates.size() || icaltime_compare_date_only(t, DateOf(dates[n])) != 0) {
+            same = false;
+            break;
+        }
+        ++n;
+    }
+    icalrecur_iterator_free(it);
+    return same && n == dates.size();
+}
+
+}  // namespace
+
+std::optional<std::string> RuleForDays(const std::vector<sys_days>& dates) {
+    if (dates.size() < 2)
+        return std::nullopt;
+    const std::string count = ";COUNT=" + std::to_string(dates.size());
+    std::vector<std::string> candidates;
+    const long step = (dates[1] - dates[0]).count();
+    if (step > 0 && step % 7 == 0)
+        candidates.push_back("FREQ=WEEKLY;INTERVAL=" + std::to_string(step / 7) + count);
+    else if (step > 0)
+        candidates.push_back("FREQ=DAILY;INTERVAL=" + std::to_string(step) + count);
+    const year_month_day first{dates[0]}, second{dates[1]};
+    const int months = (int(second.year()) - int(first.year())) * 12 +
+                       int(unsigned(second.month())) - int(unsigned(first.month()));
+    const bool lastDay = year_month_day{dates[0] + days{1}}.day() == day{1};
+    if (months > 0 && months % 12 == 0) {
+        const std::string yearly = "FREQ=YEARLY;INTERVAL=" + std::to_string(months / 12);
+        candidates.push_back(yearly + count);
+        if (lastDay)
+            candidates.push_back(yearly + ";BYMONTH=" + std::to_string(unsigned(first.month())) +
+                                 ";BYMONTHDAY=-1" + count);
+    }
+    if (months > 0) {
+        const std::string monthly = "FREQ=MONTHLY;INTERVAL=" + std::to_string(months);
+        candidates.push_back(monthly + count);
+        if (lastDay)
+            candidates.push_back(monthly + ";BYMONTHDAY=-1" + count);
+    }
+    for (const std::string& rule : candidates) {
+        if (Gives(rule, dates))
+            return rule;
+    }
+    return std::nullopt;
+}
+
+}  // namespace brindle::agenda
