@@ -25,18 +25,48 @@ struct ComponentDeleter {
 };
 using Component = std::unique_ptr<icalcomponent, ComponentDeleter>;
 
-// Where a component of the file begins and where its properties are, for messages.
+// Where a component of the file begins and where its properties are, for messages, and the
+// values of its properties as the file writes them (libical's reader drops the blanks a text
+// ends with).
 struct Placed {
     std::string Kind;
     int Begin = 0;
-    std::map<std::string, int> Lines;  // property name -> its first line
+    std::map<std::string, int> Lines;                         // property name -> its first line
+    std::vector<std::pair<std::string, std::string>> Values;  // name, value as written
 };
 
-// Checks the text line by line (content lines unfolded) and tells where each top-level
-// component of the calendar lies. Raises IcsSyntaxError at the first line that is no
+// The position of the colon that ends a content line's name and parameters (a quoted parameter
+// value may hold one).
+std::size_t ValueStart(std::string_view line) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"')
+            quoted = !quoted;
+        else if (line[i] == ':' && !quoted)
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+// A TEXT value with its escapes undone.
+std::string Unescaped(std::string_view value) {
+    std::string out;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            const char c = value[++i];
+            out += c == 'n' || c == 'N' ? '\n' : c;
+        } else {
+            out += value[i];
+        }
+    }
+    return out;
+}
+
+// Checks the text line by line (content lines unfolded) and tells where the calendar (first)
+// and each of its components lie. Raises IcsSyntaxError at the first line that is no
 // iCalendar.
 std::vector<Placed> CheckLines(std::string_view text) {
-    std::vector<Placed> placed;
+    std::vector<Placed> placed(1);
     std::vector<std::string> open;
     int lineNo = 0, logicalLine = 0;
     std::string logical;
@@ -45,7 +75,7 @@ std::vector<Placed> CheckLines(std::string_view text) {
         if (logical.empty())
             return;
         const int at = logicalLine;
-        const std::size_t colon = logical.find(':');
+        const std::size_t colon = ValueStart(logical);
         const std::string head = logical.substr(0, std::min(colon, logical.find(';')));
         if (colon == std::string::npos || head.empty())
             throw IcsSyntaxError(at, "not an iCalendar content line");
@@ -59,7 +89,9 @@ std::vector<Placed> CheckLines(std::string_view text) {
             if (open.empty() && value != "VCALENDAR")
                 throw IcsSyntaxError(at, "the file does not begin with BEGIN:VCALENDAR");
             if (open.size() == 1)
-                placed.push_back({value, at, {}});
+                placed.push_back({value, at, {}, {}});
+            else if (open.empty())
+                placed[0].Begin = at;
             open.push_back(value);
         } else if (upper == "END") {
             if (open.empty() || open.back() != value)
@@ -69,12 +101,18 @@ std::vector<Placed> CheckLines(std::string_view text) {
         } else {
             if (open.empty())
                 throw IcsSyntaxError(at, "the file does not begin with BEGIN:VCALENDAR");
-            icalproperty* p = icalproperty_new_from_string(logical.c_str());
-            if (!p)
-                throw IcsSyntaxError(at, "libical cannot read the property " + head);
-            icalproperty_free(p);
-            if (open.size() == 2)
-                placed.back().Lines.try_emplace(upper, at);
+            // An empty value is an empty text; libical reads every other one on its own.
+            if (!value.empty()) {
+                icalproperty* p = icalproperty_new_from_string(logical.c_str());
+                if (!p)
+                    throw IcsSyntaxError(at, "libical cannot read the property " + head);
+                icalproperty_free(p);
+            }
+            if (open.size() <= 2) {
+                Placed& owner = open.size() == 1 ? placed.front() : placed.back();
+                owner.Lines.try_emplace(upper, at);
+                owner.Values.emplace_back(upper, value);
+            }
         }
         logical.clear();
     };
@@ -107,56 +145,6 @@ std::vector<Placed> CheckLines(std::string_view text) {
     return placed;
 }
 
-std::string Get(icalcomponent* c, const char* xname) {
-    for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_X_PROPERTY); p;
-         p = icalcomponent_get_next_property(c, ICAL_X_PROPERTY)) {
-        const char* name = icalproperty_get_x_name(p);
-        if (name && std::string_view(name) == xname) {
-            const char* v = icalproperty_get_x(p);
-            return v ? v : "";
-        }
-    }
-    return {};
-}
-
-bool Has(icalcomponent* c, const char* xname) {
-    for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_X_PROPERTY); p;
-         p = icalcomponent_get_next_property(c, ICAL_X_PROPERTY)) {
-        const char* name = icalproperty_get_x_name(p);
-        if (name && std::string_view(name) == xname)
-            return true;
-    }
-    return false;
-}
-
-std::vector<std::string> All(icalcomponent* c, const char* xname) {
-    std::vector<std::string> values;
-    for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_X_PROPERTY); p;
-         p = icalcomponent_get_next_property(c, ICAL_X_PROPERTY)) {
-        const char* name = icalproperty_get_x_name(p);
-        if (name && std::string_view(name) == xname) {
-            const char* v = icalproperty_get_x(p);
-            values.push_back(v ? v : "");
-        }
-    }
-    return values;
-}
-
-long Number(icalcomponent* c, const char* xname) {
-    return std::strtol(Get(c, xname).c_str(), nullptr, 10);
-}
-
-std::string Summary(icalcomponent* c) {
-    const char* s = icalcomponent_get_summary(c);
-    return s ? s : "";
-}
-
-std::string Description(icalcomponent* c) {
-    icalproperty* p = icalcomponent_get_first_property(c, ICAL_DESCRIPTION_PROPERTY);
-    const char* s = p ? icalproperty_get_description(p) : nullptr;
-    return s ? s : "";
-}
-
 // A wall-clock moment: the local date and the seconds since its midnight.
 struct Wall {
     brindle::CalendarDate Date;
@@ -186,13 +174,21 @@ class Reader {
         if (!cal || icalcomponent_isa(cal.get()) != ICAL_VCALENDAR_COMPONENT)
             throw IcsSyntaxError(1, "libical finds no calendar in the file");
         cal_ = cal.get();
+        places_[cal_] = &placed[0];
         Settings();
         // The components in file order, with their places.
         std::vector<std::pair<icalcomponent*, const Placed*>> items;
-        std::size_t next = 0;
+        std::size_t next = 1;
         for (icalcomponent* c = icalcomponent_get_first_component(cal_, ICAL_ANY_COMPONENT); c;
              c = icalcomponent_get_next_component(cal_, ICAL_ANY_COMPONENT)) {
             const Placed* where = next < placed.size() ? &placed[next++] : nullptr;
+            const std::string kind = icalcomponent_kind_to_string(icalcomponent_isa(c));
+            const bool events = kind == "VEVENT" || kind == "VJOURNAL" ||
+                                (where && (where->Kind == "VEVENT" || where->Kind == "VJOURNAL"));
+            if (!where || (events && where->Kind != kind))
+                throw IcsSyntaxError(where ? where->Begin : 1,
+                                     "libical reads the components of the file otherwise");
+            places_[c] = where;
             items.emplace_back(c, where);
         }
         // Another calendar's overrides, by UID and the occurrence they replace.
@@ -234,7 +230,31 @@ class Reader {
         const Placed* Where;
     };
 
-    static bool Own(icalcomponent* c) { return Has(c, "X-BRINDLE-EVENT-DATE"); }
+    // The values of the property `name` of a component of the calendar (or the calendar's own),
+    // in file order.
+    std::vector<std::string> All(icalcomponent* c, std::string_view name) const {
+        std::vector<std::string> values;
+        const auto it = places_.find(c);
+        if (it == places_.end())
+            return values;
+        for (const auto& [n, v] : it->second->Values) {
+            if (n == name)
+                values.push_back(Unescaped(v));
+        }
+        return values;
+    }
+    bool Has(icalcomponent* c, std::string_view name) const { return !All(c, name).empty(); }
+    std::string Get(icalcomponent* c, std::string_view name) const {
+        std::vector<std::string> values = All(c, name);
+        return values.empty() ? std::string() : std::move(values.front());
+    }
+    long Number(icalcomponent* c, std::string_view name) const {
+        return std::strtol(Get(c, name).c_str(), nullptr, 10);
+    }
+    std::string Summary(icalcomponent* c) const { return Get(c, "SUMMARY"); }
+    std::string Description(icalcomponent* c) const { return Get(c, "DESCRIPTION"); }
+
+    bool Own(icalcomponent* c) const { return Has(c, "X-BRINDLE-EVENT-DATE"); }
 
     static std::string Uid(icalcomponent* c) {
         const char* uid = icalcomponent_get_uid(c);
@@ -264,7 +284,7 @@ class Reader {
     }
 
     std::string Stored(icalcomponent* c, const std::string& plain, const char* storedName,
-                       std::string_view key) {
+                       std::string_view key) const {
         if (Has(c, storedName))
             return Get(c, storedName);
         return EncodeText(key, plain);
@@ -547,6 +567,7 @@ class Reader {
     std::vector<std::string> notes_;
     std::map<std::string, std::vector<Place>> overrides_;
     std::set<icalcomponent*> usedOverrides_;
+    std::map<icalcomponent*, const Placed*> places_;
     std::int64_t lastKey_ = 0;
 };
 

@@ -45,12 +45,8 @@ std::optional<std::string> RuleForDays(const std::vector<sys_days>& dates) {
     if (dates.size() < 2)
         return std::nullopt;
     const std::string count = ";COUNT=" + std::to_string(dates.size());
+    // From the longest step to the shortest: a yearly series is no daily one of 365 days.
     std::vector<std::string> candidates;
-    const long step = (dates[1] - dates[0]).count();
-    if (step > 0 && step % 7 == 0)
-        candidates.push_back("FREQ=WEEKLY;INTERVAL=" + std::to_string(step / 7) + count);
-    else if (step > 0)
-        candidates.push_back("FREQ=DAILY;INTERVAL=" + std::to_string(step) + count);
     const year_month_day first{dates[0]}, second{dates[1]};
     const int months = (int(second.year()) - int(first.year())) * 12 +
                        int(unsigned(second.month())) - int(unsigned(first.month()));
@@ -68,6 +64,11 @@ std::optional<std::string> RuleForDays(const std::vector<sys_days>& dates) {
         if (lastDay)
             candidates.push_back(monthly + ";BYMONTHDAY=-1" + count);
     }
+    const long step = (dates[1] - dates[0]).count();
+    if (step > 0 && step % 7 == 0)
+        candidates.push_back("FREQ=WEEKLY;INTERVAL=" + std::to_string(step / 7) + count);
+    else if (step > 0)
+        candidates.push_back("FREQ=DAILY;INTERVAL=" + std::to_string(step) + count);
     for (const std::string& rule : candidates) {
         if (Gives(rule, dates))
             return rule;

@@ -1,0 +1,472 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+
+#include "agenda/AgendaFixture.h"
+#include "agenda/FolderLock.h"
+#include "agenda/RecurrenceRule.h"
+#include "agenda/SampleStore.h"
+#include "agenda/StoreIdentity.h"
+
+namespace brindle {
+namespace {
+
+using namespace std::chrono;
+using test::RunAgenda;
+using test::RunProgram;
+using test::RunResult;
+using test::TempFolder;
+
+Bytes AsBytes(const std::string& s) {
+    return Bytes(s.begin(), s.end());
+}
+
+// Pins the local time zone for the test and for the programs it starts.
+struct PinnedZone {
+    std::string old;
+    bool had = false;
+    explicit PinnedZone(const char* zone) {
+        if (const char* tz = getenv("TZ")) {
+            old = tz;
+            had = true;
+        }
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~PinnedZone() {
+        if (had)
+            setenv("TZ", old.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+};
+
+// The records of a series as the program stores them: `first` and every date after it.
+std::vector<AppointmentRecord> Series(AppointmentRecord first,
+                                      const std::vector<const char*>& dates) {
+    std::vector<AppointmentRecord> out;
+    for (const char* d : dates) {
+        first.EventDate = d;
+        out.push_back(first);
+    }
+    return out;
+}
+
+void Append(std::vector<AppointmentRecord>& to, const std::vector<AppointmentRecord>& more) {
+    to.insert(to.end(), more.begin(), more.end());
+}
+
+TEST(AgendaIcs, RuleOnlyWhenItGivesExactlyTheStoredDays) {
+    struct Row {
+        std::vector<year_month_day> days;
+        std::optional<std::string> rule;
+    };
+    const Row rows[] = {
+        {{2025y / 3 / 3, 2025y / 3 / 10, 2025y / 3 / 17, 2025y / 3 / 24},
+         "FREQ=WEEKLY;INTERVAL=1;COUNT=4"},
+        {{2024y / 3 / 1, 2024y / 3 / 15, 2024y / 3 / 29}, "FREQ=WEEKLY;INTERVAL=2;COUNT=3"},
+        {{2024y / 1 / 30, 2024y / 1 / 31, 2024y / 2 / 1}, "FREQ=DAILY;INTERVAL=1;COUNT=3"},
+        // The program's months: the 31st returns in every month that has one, the last day in
+        // the others; from the 30th February is passed on its last day, which no rule gives.
+        {{2024y / 1 / 31, 2024y / 2 / 29, 2024y / 3 / 31},
+         "FREQ=MONTHLY;INTERVAL=1;BYMONTHDAY=-1;COUNT=3"},
+        {{2025y / 1 / 30, 2025y / 2 / 28, 2025y / 3 / 30}, std::nullopt},
+        {{2025y / 1 / 15, 2025y / 2 / 15, 2025y / 3 / 15}, "FREQ=MONTHLY;INTERVAL=1;COUNT=3"},
+        {{2024y / 2 / 29, 2025y / 2 / 28},
+         "FREQ=YEARLY;INTERVAL=1;BYMONTH=2;BYMONTHDAY=-1;COUNT=2"},
+        {{2024y / 5 / 4, 2025y / 5 / 4, 2026y / 5 / 4}, "FREQ=YEARLY;INTERVAL=1;COUNT=3"},
+        // A date of the series replaced by a later save leaves a gap.
+        {{2025y / 3 / 3, 2025y / 3 / 10, 2025y / 3 / 24}, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        std::vector<sys_days> days(row.days.begin(), row.days.end());
+        const std::optional<std::string> rule = agenda::RuleForDays(days);
+        EXPECT_EQ(rule, row.rule) << (rule ? *rule : "none");
+    }
+}
+
+// The data folder and configuration of a khal that reads one calendar folder.
+struct Khal {
+    TempFolder work;
+    std::string config = (work.Path() / "config").string();
+
+    Khal() {
+        std::filesystem::create_directory(work.Path() / "calendar");
+        const std::string text =
+            "[calendars]\n[[brindle]]\npath = " + (work.Path() / "calendar").string() +
+            "\ntype = calendar\n[locale]\ntimeformat = %H:%M\n"
+            "dateformat = %Y-%m-%d\nlongdateformat = %Y-%m-%d\n"
+            "datetimeformat = %Y-%m-%d %H:%M\n"
+            "longdatetimeformat = %Y-%m-%d %H:%M\n"
+            "local_timezone = UTC\ndefault_timezone = UTC\n[sqlite]\npath = " +
+            (work.Path() / "khal.db").string() + "\n";
+        work.Write("config", AsBytes(text));
+    }
+    RunResult Import(const std::string& ics, const std::string& name) {
+        work.Write(name, AsBytes(ics));
+        return RunProgram({"khal", "-c", config, "import", "--batch", "-a", "brindle",
+                           (work.Path() / name).string()});
+    }
+    std::vector<std::string> List(const char* from, const char* to) {
+        const RunResult r = RunProgram({"khal", "-c", config, "list", "--format",
+                                        "{start-date}|{start-time}-{end-time}|{title}",
+                                        "--day-format", "", from, to});
+        EXPECT_EQ(r.Status, 0) << r.Err;
+        std::vector<std::string> lines;
+        std::size_t start = 0;
+        for (std::size_t end; (end = r.Out.find('\n', start)) != std::string::npos;
+             start = end + 1) {
+            if (end > start)
+                lines.push_back(r.Out.substr(start, end - start));
+        }
+        return lines;
+    }
+};
+
+// khal, given the exports of two stores, lists exactly the days each store holds: a weekly
+// series (one event with a rule), a monthly one from the 30th (RDATEs), a series with one
+// changed occurrence (an override), and the other store's appointments on days the first
+// store uses too, which stay beside its own.
+TEST(AgendaIcs, KhalListsEachStoresDaysAndKeepsBothOfASharedDate) {
+    std::vector<AppointmentRecord> a;
+    Append(a, Series({.StartTime = "09:00",
+                      .EndTime = "10:00",
+                      .MemoReminder = 1,
+                      .Heading = "Swimming",
+                      .SeriesNumber = 1},
+                     {"3/03/2025", "10/03/2025", "17/03/2025", "24/03/2025"}));
+    Append(a, Series({.StartTime = "00:00",
+                      .EndTime = "23:59:59",
+                      .AllDay = 1,
+                      .Heading = "Rent",
+                      .SeriesNumber = 2},
+                     {"30/01/2025", "28/02/2025", "30/03/2025"}));
+    std::vector<AppointmentRecord> course =
+        Series({.StartTime = "18:00", .EndTime = "19:00", .Heading = "Course", .SeriesNumber = 3},
+               {"4/03/2025", "11/03/2025", "18/03/2025"});
+    course[1].StartTime = "19:00";
+    course[1].EndTime = "20:00";
+    course[1].Heading = "Course (late)";
+    Append(a, course);
+    a.push_back({.StartTime = "08:00",
+                 .EndTime = "09:00",
+                 .EventDate = "25/03/2025",
+                 .Heading = "Dentist"});
+    TempFolder storeA, storeB;
+    test::WriteStore(storeA, a, {.SizeLetter = "L", .LastSeriesNumber = 3});
+    test::WriteStore(storeB, {{.StartTime = "12:00",
+                               .EndTime = "13:00",
+                               .EventDate = "10/03/2025",
+                               .Heading = "Lunch with Ana"},
+                              {.StartTime = "00:00",
+                               .EndTime = "23:59:59",
+                               .AllDay = 1,
+                               .EventDate = "25/03/2025",
+                               .Heading = "Haircut"}});
+    const RunResult icsA = RunAgenda(storeA.Path(), {"export-ics"});
+    const RunResult icsB = RunAgenda(storeB.Path(), {"export-ics"});
+    ASSERT_EQ(icsA.Status, 0) << icsA.Err;
+    ASSERT_EQ(icsB.Status, 0) << icsB.Err;
+    EXPECT_NE(icsA.Out.find("RRULE:FREQ=WEEKLY;COUNT=4\r\n"), std::string::npos) << icsA.Out;
+    EXPECT_NE(icsA.Out.find("RDATE;VALUE=DATE:20250228\r\n"), std::string::npos) << icsA.Out;
+    EXPECT_NE(icsA.Out.find("RECURRENCE-ID:20250311T180000\r\n"), std::string::npos) << icsA.Out;
+    // Each store's UIDs carry its own id, kept in the folder.
+    for (const auto& [store, ics] : {std::pair{&storeA, &icsA}, std::pair{&storeB, &icsB}}) {
+        const Bytes id = store->Read(agenda::kStoreIdFileName);
+        ASSERT_EQ(id.size(), 33u);
+        EXPECT_NE(ics->Out.find("UID:brindle-" + std::string(id.begin(), id.end() - 1) + "-"),
+                  std::string::npos);
+    }
+    EXPECT_NE(storeA.Read(agenda::kStoreIdFileName), storeB.Read(agenda::kStoreIdFileName));
+
+    Khal khal;
+    for (const auto& [ics, name] : {std::pair{icsA.Out, "a.ics"}, std::pair{icsB.Out, "b.ics"}}) {
+        const RunResult imported = khal.Import(ics, name);
+        ASSERT_EQ(imported.Status, 0) << imported.Out << imported.Err;
+    }
+    std::vector<std::string> listed = khal.List("2025-01-01", "2025-12-31");
+    std::sort(listed.begin(), listed.end());
+    const std::vector<std::string> expected = {
+        "2025-01-30|-|Rent",
+        "2025-02-28|-|Rent",
+        "2025-03-03|09:00-10:00|Swimming",
+        "2025-03-04|18:00-19:00|Course",
+        "2025-03-10|09:00-10:00|Swimming",
+        "2025-03-10|12:00-13:00|Lunch with Ana",
+        "2025-03-11|19:00-20:00|Course (late)",
+        "2025-03-17|09:00-10:00|Swimming",
+        "2025-03-18|18:00-19:00|Course",
+        "2025-03-24|09:00-10:00|Swimming",
+        "2025-03-25|-|Haircut",
+        "2025-03-25|08:00-09:00|Dentist",
+        "2025-03-30|-|Rent",
+    };
+    EXPECT_EQ(listed, expected);
+}
+
+// A calendar another program wrote with Python's icalendar package imports to the dates and
+// times of the local zone: a daily rule with COUNT=3, an all-day event, 09:00 in Berlin, a UTC
+// time with a reminder, and a trip of three days kept on its first day.
+TEST(AgendaIcs, ForeignCalendarImportsToLocalDatesAndTimes) {
+    TempFolder work;
+    const std::string file = (work.Path() / "foreign.ics").string();
+    const RunResult written =
+        RunProgram({BRINDLE_PYTHON, BRINDLE_AGENDA_TEST_DIR "/foreign_calendar.py", file});
+    ASSERT_EQ(written.Status, 0) << written.Err;
+    struct Row {
+        const char* zone;
+        const char* berlin;
+        const char* dentist;
+    };
+    const Row rows[] = {
+        {"Europe/Berlin", "2025-03-11  09:00-10:00", "2025-03-25  15:00-15:30"},
+        // New York has gone over to summer time on 9 March, Berlin not yet.
+        {"America/New_York", "2025-03-11  04:00-05:00", "2025-03-25  10:00-10:30"},
+        {"Asia/Tokyo", "2025-03-11  17:00-18:00", "2025-03-25  23:00-23:30"},
+    };
+    for (const Row& row : rows) {
+        PinnedZone zone(row.zone);
+        TempFolder parent;
+        const std::filesystem::path folder = parent.Path() / "new store";
+        const RunResult imported = RunAgenda(folder, {"import-ics", file});
+        ASSERT_EQ(imported.Status, 0) << row.zone << imported.Out << imported.Err;
+        EXPECT_NE(imported.Out.find("2025-03-20 \"Trip\": goes on past its first day"),
+                  std::string::npos)
+            << imported.Out;
+        const RunResult list = RunAgenda(folder, {"--today", "2025-03-01", "list"});
+        const std::string expected = std::string(
+                                         "2025-03-03  09:30-09:45  Stand-up\n"
+                                         "2025-03-04  09:30-09:45  Stand-up\n"
+                                         "2025-03-05  09:30-09:45  Stand-up\n"
+                                         "2025-03-08  all day  Holiday\n") +
+                                     row.berlin + "  Call with Berlin\n" +
+                                     "2025-03-20  all day  Trip\n" + row.dentist + "  Dentist\n";
+        EXPECT_EQ(list.Out, expected) << row.zone;
+        // The three stand-ups are one new series; the reminder is a memo reminder.
+        const AppointmentFileContents contents =
+            DecodeAppointmentFile(AsBytes(test::ReadText(folder / kAppointmentFileName)), 7);
+        ASSERT_EQ(contents.WholeRecords, 7u);
+        EXPECT_EQ(contents.Records.SeriesNumber(0), 1);
+        EXPECT_EQ(contents.Records.SeriesNumber(1), 1);
+        EXPECT_EQ(contents.Records.SeriesNumber(2), 1);
+        EXPECT_EQ(contents.Records.SeriesNumber(3), 0);
+        EXPECT_EQ(contents.Records.Get(6).MemoReminder, 1);
+        EXPECT_EQ(contents.Records.Get(3).MemoReminder, 0);
+    }
+}
+
+// The export with the store's id and the time of its last change taken out.
+std::string WithoutIdAndStamp(const std::string& ics) {
+    std::string out;
+    std::size_t start = 0;
+    for (std::size_t end; (end = ics.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        std::string line = ics.substr(start, end + 2 - start);
+        if (line.rfind("DTSTAMP:", 0) == 0)
+            continue;
+        if (line.rfind("UID:brindle-", 0) == 0)
+            line.replace(12, 32, "ID");
+        out += line;
+    }
+    return out;
+}
+
+// Brindle's own export imported into a new folder gives the same data files, byte for byte, and
+// exports again as it was (but for the new store's id): series with a rule, with RDATEs and with
+// an override, the calendar's own 29/02/2100, a text that is no UTF-8, the main video record.
+TEST(AgendaIcs, ExportImportExportLosesNothing) {
+    std::vector<AppointmentRecord> records = test::SampleStore();
+    std::vector<AppointmentRecord> rent = Series({.StartTime = "00:00",
+                                                  .EndTime = "23:59:59",
+                                                  .AllDay = 1,
+                                                  .VideoReminder = 1,
+                                                  .Heading = "Rent",
+                                                  .SeriesNumber = 8},
+                                                 {"30/01/2025", "28/02/2025", "30/03/2025"});
+    rent[2].Cancelled = 1;
+    Append(records, rent);
+    records.push_back({.VideoFile = "/tmp/a\tb.mp4",
+                       .ClipStart = 0.1f,
+                       .StartTime = "10:00",
+                       .EndTime = "09:00",
+                       .EventDate = "29/02/2100",
+                       .Heading = "caf\xE9 (not UTF-8)",
+                       .Body = "Line 1\r\nLine 2\x01"});
+    records.push_back({.StartTime = "x", .EventDate = "31/02/2025", .Heading = "No day"});
+    SettingsRecord settings = test::kSampleSettings;
+    settings.LastSeriesNumber = 8;
+    TempFolder store;
+    test::WriteStore(store, records, settings);
+    const RunResult first = RunAgenda(store.Path(), {"export-ics"});
+    ASSERT_EQ(first.Status, 0) << first.Err;
+
+    TempFolder work, parent;
+    work.Write("store.ics", AsBytes(first.Out));
+    const std::filesystem::path copy = parent.Path() / "copy";
+    const RunResult imported =
+        RunAgenda(copy, {"import-ics", (work.Path() / "store.ics").string()});
+    ASSERT_EQ(imported.Status, 0) << imported.Out << imported.Err;
+    EXPECT_EQ(test::ReadText(copy / kAppointmentFileName),
+              test::ReadText(store.Path() / kAppointmentFileName));
+    EXPECT_EQ(test::ReadText(copy / kSettingsFileName),
+              test::ReadText(store.Path() / kSettingsFileName));
+    const RunResult second = RunAgenda(copy, {"export-ics"});
+    ASSERT_EQ(second.Status, 0) << second.Err;
+    EXPECT_NE(second.Out, first.Out);  // another store, other UIDs
+    EXPECT_EQ(WithoutIdAndStamp(second.Out), WithoutIdAndStamp(first.Out));
+}
+
+// The event of a taken date is never written: the command names every such date, imports the
+// rest and ends with status 1; when every date is taken no byte of the store changes.
+TEST(AgendaIcs, TakenDatesAreNamedAndNeverOverwritten) {
+    const std::vector<AppointmentRecord> held = {
+        {.StartTime = "09:00", .EndTime = "10:00", .EventDate = "5/03/2025", .Heading = "Dentist"},
+        {.StartTime = "00:00",
+         .EndTime = "23:59:59",
+         .AllDay = 1,
+         .EventDate = "10/03/2025",
+         .Heading = "Holiday"}};
+    auto event = [](const char* uid, const char* start, const char* summary) {
+        return std::string("BEGIN:VEVENT\r\nUID:") + uid + "\r\nDTSTAMP:20250101T000000Z\r\n" +
+               "DTSTART:" + start + "\r\nSUMMARY:" + summary + "\r\nEND:VEVENT\r\n";
+    };
+    const std::string taken = event("a", "20250305T170000", "Concert") +
+                              "BEGIN:VEVENT\r\nUID:b\r\nDTSTAMP:20250101T000000Z\r\n"
+                              "DTSTART:20250309T080000\r\nRRULE:FREQ=DAILY;COUNT=2\r\n"
+                              "SUMMARY:Run\r\nEND:VEVENT\r\n";
+    struct Row {
+        std::string events;
+        std::size_t added;
+    };
+    const Row rows[] = {
+        {taken, 1},  // the run of 9 March is free
+        {event("c", "20250305T170000", "Concert") + event("d", "20250310", "Fair"), 0},
+    };
+    for (const Row& row : rows) {
+        PinnedZone zone("Europe/Berlin");
+        TempFolder store, work;
+        test::WriteStore(store, held);
+        const Bytes details = store.Read(kAppointmentFileName);
+        const Bytes settings = store.Read(kSettingsFileName);
+        work.Write("in.ics", AsBytes("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\n" + row.events +
+                                     "END:VCALENDAR\r\n"));
+        const RunResult r =
+            RunAgenda(store.Path(), {"import-ics", (work.Path() / "in.ics").string()});
+        EXPECT_EQ(r.Status, 1) << r.Out << r.Err;
+        EXPECT_NE(r.Out.find("not imported: 2025-03-05 is taken by \"Dentist\""), std::string::npos)
+            << r.Out;
+        EXPECT_NE(r.Out.find("not imported: 2025-03-10 is taken by \"Holiday\""), std::string::npos)
+            << r.Out;
+        const RunResult list = RunAgenda(store.Path(), {"--today", "2025-03-01", "list"});
+        if (row.added == 0) {
+            EXPECT_EQ(store.Read(kAppointmentFileName), details);
+            EXPECT_EQ(store.Read(kSettingsFileName), settings);
+        } else {
+            EXPECT_EQ(list.Out,
+                      "2025-03-05  09:00-10:00  Dentist\n2025-03-09  08:00-08:00  Run\n"
+                      "2025-03-10  all day  Holiday\n");
+            // The records that were there keep their bytes, in front.
+            const Bytes now = store.Read(kAppointmentFileName);
+            EXPECT_TRUE(std::equal(details.begin(), details.end() - 38, now.begin()));
+        }
+    }
+}
+
+// A file that is no calendar, or one libical cannot read, changes nothing: status 2 and the
+// line the import stopped at.
+TEST(AgendaIcs, BadFileChangesNothingAndNamesItsLine) {
+    const std::string head = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\n";
+    const std::string ok =
+        "BEGIN:VEVENT\r\nUID:ok\r\nDTSTART:20250306T090000\r\n"
+        "SUMMARY:Fine\r\nEND:VEVENT\r\n";
+    struct Row {
+        std::string text;
+        int line;
+        const char* why;
+    };
+    const Row rows[] = {
+        {"hello\r\n", 1, "not an iCalendar content line"},
+        {"", 0, "no calendar in the file"},
+        {head + ok + "BEGIN:VEVENT\r\nUID:x\r\nDTSTART:2025xx\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
+         11, "libical cannot read the property DTSTART"},
+        {head + ok + "BEGIN:VEVENT\r\nUID:x\r\nSUMMARY:No start\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
+         9, "an event without DTSTART"},
+        {head + ok +
+             "BEGIN:VEVENT\r\nUID:x\r\nDTSTART;TZID=Mars/Olympus:20250307T090000\r\n"
+             "END:VEVENT\r\nEND:VCALENDAR\r\n",
+         11, "unknown time zone \"Mars/Olympus\""},
+        {head + ok +
+             "BEGIN:VEVENT\r\nUID:x\r\nDTSTART;VALUE=DATE:20250230\r\n"
+             "END:VEVENT\r\nEND:VCALENDAR\r\n",
+         11, "no valid date"},
+        {head + ok + "END:VTODO\r\nEND:VCALENDAR\r\n", 9, "END:VTODO closes no BEGIN:VTODO"},
+        {head + ok, 8, "the file ends inside BEGIN:VCALENDAR"},
+    };
+    for (const Row& row : rows) {
+        TempFolder store, work;
+        test::WriteStore(store, {{.StartTime = "09:00",
+                                  .EndTime = "10:00",
+                                  .EventDate = "5/03/2025",
+                                  .Heading = "Dentist"}});
+        const Bytes details = store.Read(kAppointmentFileName);
+        work.Write("in.ics", AsBytes(row.text));
+        const std::string file = (work.Path() / "in.ics").string();
+        const RunResult r = RunAgenda(store.Path(), {"import-ics", file});
+        EXPECT_EQ(r.Status, 2) << row.why;
+        EXPECT_NE(r.Err.find(file + ":" + std::to_string(row.line) + ": " + row.why),
+                  std::string::npos)
+            << r.Err;
+        EXPECT_EQ(store.Read(kAppointmentFileName), details) << row.why;
+        EXPECT_FALSE(store.Exists(agenda::kStoreIdFileName)) << row.why;
+    }
+}
+
+// A process that ended, or a number the system now gives another program, leaves a stale lock;
+// a running Brindle holds the folder until it is closed.
+TEST(AgendaIcs, ImportWaitsUntilBrindleIsClosed) {
+    TempFolder bin, work;
+    // A process the system knows as "brindle".
+    std::filesystem::copy_file("/bin/sleep", bin.Path() / "brindle");
+    pid_t brindle = 0;
+    const std::string exe = (bin.Path() / "brindle").string();
+    char* argv[] = {const_cast<char*>(exe.c_str()), const_cast<char*>("30"), nullptr};
+    ASSERT_EQ(posix_spawn(&brindle, exe.c_str(), nullptr, nullptr, argv, environ), 0);
+    pid_t ended = fork();
+    if (ended == 0)
+        _exit(0);
+    waitpid(ended, nullptr, 0);
+    work.Write("in.ics", AsBytes("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VEVENT\r\n"
+                                 "UID:a\r\nDTSTART;VALUE=DATE:20250306\r\nSUMMARY:Fair\r\n"
+                                 "END:VEVENT\r\nEND:VCALENDAR\r\n"));
+    struct Row {
+        std::string lock;
+        int status;
+    };
+    const Row rows[] = {
+        {std::to_string(brindle) + "\nbrindle\nhost\n", 4},
+        {"garbage", 4},
+        {std::to_string(ended) + "\nbrindle\nhost\n", 0},
+        {std::to_string(getpid()) + "\nbrindle\nhost\n", 0},  // this test is no Brindle
+    };
+    for (const Row& row : rows) {
+        TempFolder store;
+        test::WriteStore(store, {});
+        const Bytes details = store.Read(kAppointmentFileName);
+        store.Write(agenda::kLockFileName, AsBytes(row.lock));
+        const RunResult r =
+            RunAgenda(store.Path(), {"import-ics", (work.Path() / "in.ics").string()});
+        EXPECT_EQ(r.Status, row.status) << row.lock << r.Out << r.Err;
+        if (row.status == 4) {
+            EXPECT_NE(r.Err.find("close Brindle first"), std::string::npos) << r.Err;
+            EXPECT_EQ(store.Read(kAppointmentFileName), details);
+        }
+    }
+    kill(brindle, SIGTERM);
+    waitpid(brindle, nullptr, 0);
+}
+
+}  // namespace
+}  // namespace brindle
