@@ -114,6 +114,24 @@ AppointmentRecord Undated(AppointmentRecord r) {
     return r;
 }
 
+// Everything of the record but its date, as one text: records that agree have the same key.
+std::string UndatedKey(const AppointmentRecord& r) {
+    std::string key;
+    for (const std::string* text : {&r.VideoFile, &r.StartTime, &r.EndTime, &r.Heading, &r.Body}) {
+        key += std::to_string(text->size());
+        key += ':';
+        key += *text;
+    }
+    for (long long n : {(long long)r.FullScreen, (long long)r.VideoAspect, (long long)r.LoopVideo,
+                        (long long)r.AllDay, (long long)r.VideoReminder, (long long)r.MemoReminder,
+                        (long long)r.Cancelled, (long long)r.SeriesNumber}) {
+        key += std::to_string(n);
+        key += ',';
+    }
+    key += FloatText(r.ClipStart) + ',' + FloatText(r.ClipEnd);
+    return key;
+}
+
 struct Member {
     std::size_t Index = 0;
     AppointmentRecord Record;
@@ -328,16 +346,17 @@ class Writer {
                 set.push_back(std::move(m));
         }
         std::vector<AppointmentRecord> kinds;
-        std::vector<std::size_t> votes, firstIndex;
+        std::vector<std::size_t> votes, firstIndex, kindOf;
+        std::unordered_map<std::string, std::size_t> kindByKey;
         for (const Member& m : set) {
-            const AppointmentRecord u = Undated(m.Record);
-            const auto it = std::find(kinds.begin(), kinds.end(), u);
-            if (it == kinds.end()) {
-                kinds.push_back(u);
+            const auto [it, added] = kindByKey.try_emplace(UndatedKey(m.Record), kinds.size());
+            const std::size_t k = it->second;
+            kindOf.push_back(k);
+            if (added) {
+                kinds.push_back(Undated(m.Record));
                 votes.push_back(1);
                 firstIndex.push_back(m.Index);
             } else {
-                const std::size_t k = std::size_t(it - kinds.begin());
                 ++votes[k];
                 firstIndex[k] = std::min(firstIndex[k], m.Index);
             }
@@ -370,15 +389,16 @@ class Writer {
             }
         }
         Fields(master, base, true);
-        for (const Member& m : set) {
-            if (Undated(m.Record) == base)
-                Where(master, m.Index, m.Record.EventDate);
+        for (std::size_t k = 0; k < set.size(); ++k) {
+            if (kindOf[k] == best)
+                Where(master, set[k].Index, set[k].Record.EventDate);
         }
         StoredFields(master, base, true);
         icalcomponent_add_component(cal_, master);
 
-        for (const Member& m : set) {
-            if (Undated(m.Record) == base)
+        for (std::size_t k = 0; k < set.size(); ++k) {
+            const Member& m = set[k];
+            if (kindOf[k] == best)
                 continue;
             icalcomponent* c = Begin(ICAL_VEVENT_COMPONENT, uid);
             icalcomponent_add_property(c, icalproperty_new_recurrenceid(Start(base, m.Day)));

@@ -338,9 +338,9 @@ class Reader {
 
     // A DATE or DATE-TIME value of a property, with its zone (UTC for "Z" times).
     icaltimetype Time(icalproperty* p, icaltimetype t, int line) {
-        if (icaltime_is_null_time(t) || !icaltime_is_valid_time(t) || t.year < 1 || t.year > 9999 ||
-            t.month < 1 || t.month > 12 || t.day < 1 ||
-            t.day > icaltime_days_in_month(t.month, t.year))
+        // The calendar's years, whatever libical's own limit.
+        if (icaltime_is_null_time(t) || t.year < 1 || t.year > 9999 || t.month < 1 ||
+            t.month > 12 || t.day < 1 || t.day > icaltime_days_in_month(t.month, t.year))
             throw IcsSyntaxError(line, "no valid date");
         if (!t.is_date && !icaltime_is_utc(t)) {
             if (icaltimezone* zone = Zone(p, line))
@@ -356,8 +356,7 @@ class Reader {
         std::tm parts{};
         if (t.zone) {
             const std::time_t at =
-                icaltime_as_timet_with_zone(t, static_cast<icaltimezone*>(const_cast<void*>(
-                                                   static_cast<const void*>(t.zone)))) +
+                icaltime_as_timet_with_zone(t, const_cast<icaltimezone*>(t.zone)) +
                 static_cast<std::time_t>(seconds);
             localtime_r(&at, &parts);
         } else {
@@ -384,8 +383,7 @@ class Reader {
         }
         auto at = [](icaltimetype t) -> long long {
             if (t.zone)
-                return icaltime_as_timet_with_zone(t, static_cast<icaltimezone*>(const_cast<void*>(
-                                                          static_cast<const void*>(t.zone))));
+                return icaltime_as_timet_with_zone(t, const_cast<icaltimezone*>(t.zone));
             std::tm f{};
             f.tm_year = t.year - 1900;
             f.tm_mon = t.month - 1;
@@ -484,21 +482,33 @@ class Reader {
                 icaltime_is_null_time(rdate.time) ? rdate.period.start : rdate.time;
             starts.push_back(Time(p, t, Line(where, "RDATE")));
         }
-        std::vector<icaltimetype> excluded;
-        for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_EXDATE_PROPERTY); p;
-             p = icalcomponent_get_next_property(c, ICAL_EXDATE_PROPERTY))
-            excluded.push_back(Time(p, icalproperty_get_exdate(p), Line(where, "EXDATE")));
-        auto same = [](icaltimetype a, icaltimetype b) {
-            return a.is_date || b.is_date ? icaltime_compare_date_only(a, b) == 0
-                                          : icaltime_compare(a, b) == 0;
+        // EXDATEs in the zone of DTSTART; a DATE among them takes out that whole day.
+        auto dayKey = [](icaltimetype t) {
+            return (static_cast<long long>(t.year) * 100 + t.month) * 100 + t.day;
         };
+        auto fullKey = [&](icaltimetype t) {
+            return dayKey(t) * 1000000 + t.hour * 10000 + t.minute * 100 + t.second;
+        };
+        std::set<long long> exDays, exTimes;
+        for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_EXDATE_PROPERTY); p;
+             p = icalcomponent_get_next_property(c, ICAL_EXDATE_PROPERTY)) {
+            icaltimetype x = Time(p, icalproperty_get_exdate(p), Line(where, "EXDATE"));
+            if (x.is_date || start.is_date) {
+                exDays.insert(dayKey(x));
+                continue;
+            }
+            if (x.zone && start.zone && x.zone != start.zone)
+                x = icaltime_convert_to_zone(x, const_cast<icaltimezone*>(start.zone));
+            exTimes.insert(fullKey(x));
+        }
         std::vector<icaltimetype> out;
+        std::set<long long> seen;
         for (const icaltimetype& t : starts) {
-            const bool dropped =
-                std::any_of(excluded.begin(), excluded.end(), [&](auto x) { return same(x, t); }) ||
-                std::any_of(out.begin(), out.end(), [&](auto x) { return same(x, t); });
-            if (!dropped)
-                out.push_back(t);
+            const long long key = t.is_date ? dayKey(t) : fullKey(t);
+            if (exDays.count(dayKey(t)) || (!t.is_date && exTimes.count(key)) ||
+                !seen.insert(key).second)
+                continue;
+            out.push_back(t);
         }
         return out;
     }
