@@ -102,6 +102,40 @@ icaltimetype TimeValue(sys_days day, int seconds) {
     return t;
 }
 
+// libical writes no date after its last year (3000); the calendar's later ones, up to 9999, go
+// out as the same text written here.
+constexpr int kLibicalLastYear = 3000;
+
+icalproperty* TimeProperty(icalproperty_kind kind, icaltimetype t) {
+    if (t.year <= kLibicalLastYear) {
+        switch (kind) {
+            case ICAL_DTSTART_PROPERTY:
+                return icalproperty_new_dtstart(t);
+            case ICAL_DTEND_PROPERTY:
+                return icalproperty_new_dtend(t);
+            case ICAL_RECURRENCEID_PROPERTY:
+                return icalproperty_new_recurrenceid(t);
+            default: {
+                icaldatetimeperiodtype rdate{};
+                rdate.time = t;
+                rdate.period = icalperiodtype_null_period();
+                return icalproperty_new_rdate(rdate);
+            }
+        }
+    }
+    char text[32];
+    if (t.is_date)
+        std::snprintf(text, sizeof text, "%04d%02d%02d", t.year, t.month, t.day);
+    else
+        std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02d", t.year, t.month, t.day,
+                      t.hour, t.minute, t.second);
+    icalproperty* p = icalproperty_new_x(text);
+    icalproperty_set_x_name(p, icalproperty_kind_to_string(kind));
+    if (t.is_date)
+        icalproperty_add_parameter(p, icalparameter_new_value(ICAL_VALUE_DATE));
+    return p;
+}
+
 std::string FloatText(float value) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(value));
@@ -258,15 +292,16 @@ class Writer {
     }
 
     void When(icalcomponent* c, const AppointmentRecord& r, sys_days day) {
-        icalcomponent_add_property(c, icalproperty_new_dtstart(Start(r, day)));
+        icalcomponent_add_property(c, TimeProperty(ICAL_DTSTART_PROPERTY, Start(r, day)));
         if (AllDay(r)) {
-            icalcomponent_add_property(c, icalproperty_new_dtend(DateValue(day + days{1})));
+            icalcomponent_add_property(c,
+                                       TimeProperty(ICAL_DTEND_PROPERTY, DateValue(day + days{1})));
             return;
         }
         const int start = *TimeOfDay(r.StartTime);
         const std::optional<int> end = TimeOfDay(r.EndTime);
         if (end && *end > start)
-            icalcomponent_add_property(c, icalproperty_new_dtend(TimeValue(day, *end)));
+            icalcomponent_add_property(c, TimeProperty(ICAL_DTEND_PROPERTY, TimeValue(day, *end)));
     }
 
     // Everything of the record but its day, index and date text.
@@ -381,10 +416,8 @@ class Writer {
                     master, icalproperty_new_rrule(icalrecurrencetype_from_string(rule->c_str())));
             } else {
                 for (std::size_t k = 1; k < allDays.size(); ++k) {
-                    icaldatetimeperiodtype rdate{};
-                    rdate.time = Start(base, allDays[k]);
-                    rdate.period = icalperiodtype_null_period();
-                    icalcomponent_add_property(master, icalproperty_new_rdate(rdate));
+                    icalcomponent_add_property(
+                        master, TimeProperty(ICAL_RDATE_PROPERTY, Start(base, allDays[k])));
                 }
             }
         }
@@ -401,7 +434,8 @@ class Writer {
             if (kindOf[k] == best)
                 continue;
             icalcomponent* c = Begin(ICAL_VEVENT_COMPONENT, uid);
-            icalcomponent_add_property(c, icalproperty_new_recurrenceid(Start(base, m.Day)));
+            icalcomponent_add_property(
+                c, TimeProperty(ICAL_RECURRENCEID_PROPERTY, Start(base, m.Day)));
             When(c, m.Record, m.Day);
             Fields(c, m.Record, true);
             Where(c, m.Index, m.Record.EventDate);

@@ -42,7 +42,8 @@ bool Gives(const std::string& rule, const std::vector<sys_days>& dates) {
 }  // namespace
 
 std::optional<std::string> RuleForDays(const std::vector<sys_days>& dates) {
-    if (dates.size() < 2)
+    // libical expands no rule past its last year, 3000.
+    if (dates.size() < 2 || year_month_day{dates.back()}.year() > year{3000})
         return std::nullopt;
     const std::string count = ";COUNT=" + std::to_string(dates.size());
     // From the longest step to the shortest: a yearly series is no daily one of 365 days.

@@ -276,7 +276,8 @@ std::string WithoutIdAndStamp(const std::string& ics) {
 
 // Brindle's own export imported into a new folder gives the same data files, byte for byte, and
 // exports again as it was (but for the new store's id): series with a rule, with RDATEs and with
-// an override, the calendar's own 29/02/2100, a text that is no UTF-8, the main video record.
+// an override, the calendar's own 29/02/2100, a text that is no UTF-8, the main video record,
+// a series in the year 5000.
 TEST(AgendaIcs, ExportImportExportLosesNothing) {
     std::vector<AppointmentRecord> records = test::SampleStore();
     std::vector<AppointmentRecord> rent = Series({.StartTime = "00:00",
@@ -296,12 +297,21 @@ TEST(AgendaIcs, ExportImportExportLosesNothing) {
                        .Heading = "caf\xE9 (not UTF-8)",
                        .Body = "Line 1\r\nLine 2\x01"});
     records.push_back({.StartTime = "x", .EventDate = "31/02/2025", .Heading = "No day"});
+    // Past the last year libical writes.
+    Append(
+        records,
+        Series(
+            {.StartTime = "07:00", .EndTime = "07:30", .Heading = "Far ahead", .SeriesNumber = 9},
+            {"2/01/5000", "9/01/5000"}));
     SettingsRecord settings = test::kSampleSettings;
-    settings.LastSeriesNumber = 8;
+    settings.LastSeriesNumber = 9;
     TempFolder store;
     test::WriteStore(store, records, settings);
     const RunResult first = RunAgenda(store.Path(), {"export-ics"});
     ASSERT_EQ(first.Status, 0) << first.Err;
+    EXPECT_NE(first.Out.find("DTSTART:50000102T070000\r\nDTEND:50000102T073000\r\n"
+                             "RDATE:50000109T070000\r\n"),
+              std::string::npos);
 
     TempFolder work, parent;
     work.Write("store.ics", AsBytes(first.Out));
