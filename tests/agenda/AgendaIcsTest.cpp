@@ -210,7 +210,8 @@ TEST(AgendaIcs, KhalListsEachStoresDaysAndKeepsBothOfASharedDate) {
 
 // A calendar another program wrote with Python's icalendar package imports to the dates and
 // times of the local zone: a daily rule with COUNT=3, an all-day event, 09:00 in Berlin, a UTC
-// time with a reminder, and a trip of three days kept on its first day.
+// time with a reminder, a trip of three days kept on its first day, and a weekly rule with an
+// EXDATE, an RDATE and a moved occurrence (RECURRENCE-ID).
 TEST(AgendaIcs, ForeignCalendarImportsToLocalDatesAndTimes) {
     TempFolder work;
     const std::string file = (work.Path() / "foreign.ics").string();
@@ -244,12 +245,18 @@ TEST(AgendaIcs, ForeignCalendarImportsToLocalDatesAndTimes) {
                                          "2025-03-05  09:30-09:45  Stand-up\n"
                                          "2025-03-08  all day  Holiday\n") +
                                      row.berlin + "  Call with Berlin\n" +
-                                     "2025-03-20  all day  Trip\n" + row.dentist + "  Dentist\n";
+                                     "2025-03-20  all day  Trip\n" + row.dentist + "  Dentist\n" +
+                                     "2025-04-01  18:00-19:00  Yoga\n"
+                                     "2025-04-10  18:00-19:00  Yoga\n"
+                                     "2025-04-15  19:00-20:00  Yoga (late)\n"
+                                     "2025-04-22  18:00-19:00  Yoga\n";
         EXPECT_EQ(list.Out, expected) << row.zone;
         // The three stand-ups are one new series; the reminder is a memo reminder.
         const AppointmentFileContents contents =
-            DecodeAppointmentFile(AsBytes(test::ReadText(folder / kAppointmentFileName)), 7);
-        ASSERT_EQ(contents.WholeRecords, 7u);
+            DecodeAppointmentFile(AsBytes(test::ReadText(folder / kAppointmentFileName)), 11);
+        ASSERT_EQ(contents.WholeRecords, 11u);
+        for (std::size_t i = 7; i < 11; ++i)
+            EXPECT_EQ(contents.Records.SeriesNumber(i), 2) << i;
         EXPECT_EQ(contents.Records.SeriesNumber(0), 1);
         EXPECT_EQ(contents.Records.SeriesNumber(1), 1);
         EXPECT_EQ(contents.Records.SeriesNumber(2), 1);

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Writes a calendar as another program would, with the icalendar package: a daily meeting three
 times (RRULE COUNT=3, one day excluded and one added), an all-day event, a call at 09:00 in
-Berlin, a trip of three days and a timed event with a reminder.
+Berlin, a trip of three days, a timed event with a reminder, and a weekly class with one week
+left out, one day added and one occurrence moved.
 
 usage: foreign_calendar.py OUT.ics
 """
@@ -45,6 +46,11 @@ def main():
     alarm.add("trigger", dt.timedelta(minutes=-10))
     alarm.add("description", "Dentist")
     e.add_component(alarm)
+    event(cal, "yoga@elsewhere", "Yoga", dt.datetime(2025, 4, 1, 18), dt.datetime(2025, 4, 1, 19),
+          rrule={"freq": "weekly", "count": 4}, exdate=dt.datetime(2025, 4, 8, 18),
+          rdate=dt.datetime(2025, 4, 10, 18))
+    event(cal, "yoga@elsewhere", "Yoga (late)", dt.datetime(2025, 4, 15, 19),
+          dt.datetime(2025, 4, 15, 20), recurrence_id=dt.datetime(2025, 4, 15, 18))
     with open(sys.argv[1], "wb") as f:
         f.write(cal.to_ical())
 
