@@ -336,6 +336,39 @@ TEST(AgendaIcs, ExportImportExportLosesNothing) {
     EXPECT_EQ(WithoutIdAndStamp(second.Out), WithoutIdAndStamp(first.Out));
 }
 
+// Another store's series comes into a store that has series of its own under a new number, so
+// that deleting all occurrences of one never takes the other's.
+TEST(AgendaIcs, ImportedSeriesGetANumberOfTheirOwn) {
+    TempFolder other, store, work;
+    test::WriteStore(
+        other,
+        Series({.StartTime = "09:00", .EndTime = "10:00", .Heading = "Swimming", .SeriesNumber = 7},
+               {"3/03/2025", "10/03/2025"}),
+        {.SizeLetter = "L", .LastSeriesNumber = 7});
+    test::WriteStore(
+        store,
+        Series({.StartTime = "12:00", .EndTime = "13:00", .Heading = "Lunch", .SeriesNumber = 7},
+               {"4/03/2025", "11/03/2025"}),
+        {.SizeLetter = "M", .LastSeriesNumber = 7, .SnoozeMinutes = 20});
+    const RunResult ics = RunAgenda(other.Path(), {"export-ics"});
+    ASSERT_EQ(ics.Status, 0) << ics.Err;
+    work.Write("other.ics", AsBytes(ics.Out));
+    const RunResult r =
+        RunAgenda(store.Path(), {"import-ics", (work.Path() / "other.ics").string()});
+    ASSERT_EQ(r.Status, 0) << r.Out << r.Err;
+    const AppointmentFileContents contents =
+        DecodeAppointmentFile(store.Read(kAppointmentFileName), 4);
+    const std::int32_t series[] = {7, 7, 8, 8};
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(contents.Records.SeriesNumber(i), series[i]) << i;
+    SettingsRecord settings;
+    DecodeSettings(store.Read(kSettingsFileName), settings);
+    EXPECT_EQ(
+        settings,
+        (SettingsRecord{
+            .SizeLetter = "M", .AppointmentCount = 4, .LastSeriesNumber = 8, .SnoozeMinutes = 20}));
+}
+
 // The event of a taken date is never written: the command names every such date, imports the
 // rest and ends with status 1; when every date is taken no byte of the store changes.
 TEST(AgendaIcs, TakenDatesAreNamedAndNeverOverwritten) {
