@@ -96,8 +96,8 @@ void EditorWindow::OrderTabs() {
         slider->setAccessibleName(QStringLiteral("Clip position"));
 
     static constexpr const char* kTabOrder[] = {
-        "HeadingTxt",    "BodyTxt",     "TimeCombo",    "TimeEndCombo", "AllDayChk",
-        "VidRemChk",     "MemoRemchk",  "chkCancelled", "CmbRecurring", "Text1",
+        "HeadingTxt",    "BodyTxt",     "TimeCombo",    "TimeEndCombo", "VidRemChk",
+        "MemoRemchk",    "AllDayChk",   "chkCancelled", "CmbRecurring", "Text1",
         "LoadVidButton", "PlayButton",  "PauseButton",  "StopButton",   "PositionSlider",
         "StartPoint",    "VideoEndBut", "ClearButton",  "chkLoop",      "chkFullScreen",
         "VidAspectChk",  "cmdSave",     "DeleteButton", "DeleteAllBut", "Closebutton"};

@@ -75,7 +75,7 @@ void ClickArea::paintEvent(QPaintEvent*) {
     if (!focusFrame_)
         return;
     QPainter p(this);
-    p.setPen(QPen(QColor(0x1F, 0x4E, 0xC8), 2, Qt::SolidLine));
+    p.setPen(QPen(QColor(0x7F, 0xD4, 0xFF), 2, Qt::SolidLine));
     p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 3, 3);
 }
 
