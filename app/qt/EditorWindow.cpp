@@ -81,7 +81,8 @@ void EditorWindow::BindFrames() {
 }
 
 void EditorWindow::OrderTabs() {
-    // The labels name the boxes they stand by, for screen readers.
+    // The labels name the boxes they stand by, for screen readers (a list is read by its choice,
+    // and labelled by its label).
     const std::pair<const char*, const char*> buddies[] = {
         {"Label4", "HeadingTxt"},          {"Label8", "BodyTxt"},
         {"AppStartLbl", "TimeCombo"},      {"AppEndLbl", "TimeEndCombo"},
