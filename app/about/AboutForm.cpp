@@ -27,6 +27,8 @@ AboutForm::AboutForm() : Form(kAboutFormName) {
              2520 / kTwipsPerPixel};
     cmdOK.Caption = "OK";
     PlaceTwips(cmdOK, 240, 2640, 1380, 345);
+    cmdOK.Default = true;
+    cmdOK.Cancel = true;  // Escape closes the box too
     cmdSysInfo.Caption = "&System Info...";
     PlaceTwips(cmdSysInfo, 2280, 2640, 1365, 345);
 }

@@ -1,5 +1,7 @@
 #include "calendar/MonthModel.h"
 
+#include <algorithm>
+
 #include "calendar/CalendarForm.h"
 #include "calendar/MonthRendering.h"
 #include "platform/Windows.h"
@@ -42,6 +44,7 @@ int YearOf(year_month_day d) {
 
 void StepTail(const MonthView& v, year_month_day today) {
     MonthState& m = v.Month;
+    m.FocusedDay = std::min(m.FocusedDay, MonthLength(m.ShownMonth, m.ShownYear));
     v.Window.ImgDayIndicator.Visible =
         MonthOf(today) == m.ShownMonth && YearOf(today) == m.ShownYear;
     DrawMonth(v.Window, m.ShownMonth, m.ShownYear);
@@ -88,10 +91,58 @@ void GoToToday(const MonthView& v, year_month_day today) {
     MonthState& m = v.Month;
     m.ShownMonth = MonthOf(today);
     m.ShownYear = YearOf(today);
+    m.FocusedDay = std::min(m.FocusedDay, MonthLength(m.ShownMonth, m.ShownYear));
     DrawMonth(v.Window, m.ShownMonth, m.ShownYear);
     MarkAppointmentDays(v.Window, v.Appointments, m.ShownMonth, m.ShownYear);
     v.Window.ImgDayIndicator.Visible = true;
     PlaceDayIndicator(v.Window, DayOf(today));
+}
+
+int DayFocusStart(const MonthState& m) {
+    if (m.FocusedDay > 0)
+        return m.FocusedDay;
+    return m.ShownMonth == m.TodayMonth && m.ShownYear == m.TodayYear ? m.TodayDay : 1;
+}
+
+void MoveDayFocus(const MonthView& v, year_month_day today, int days) {
+    MonthState& m = v.Month;
+    int day = DayFocusStart(m) + days;
+    int month = m.ShownMonth;
+    int year = m.ShownYear;
+    while (day < 1) {
+        if (--month < 1) {
+            month = 12;
+            --year;
+        }
+        day += MonthLength(month, year);
+    }
+    while (day > MonthLength(month, year)) {
+        day -= MonthLength(month, year);
+        if (++month > 12) {
+            month = 1;
+            ++year;
+        }
+    }
+    if (year < kLowestYear || year > kHighestYear)
+        return;  // the calendar ends there: the focus stays
+    m.FocusedDay = day;
+    if (month != m.ShownMonth || year != m.ShownYear) {
+        m.ShownMonth = month;
+        m.ShownYear = year;
+        StepTail(v, today);
+    }
+}
+
+void StepShownMonth(const MonthView& v, year_month_day today, int months) {
+    MonthState& m = v.Month;
+    const int focus = DayFocusStart(m);
+    const int index = m.ShownYear * 12 + (m.ShownMonth - 1) + months;
+    if (index / 12 < kLowestYear || index / 12 > kHighestYear)
+        return;
+    m.ShownYear = index / 12;
+    m.ShownMonth = index % 12 + 1;
+    m.FocusedDay = focus;
+    StepTail(v, today);
 }
 
 void CheckDateRollover(const MonthView& v, const Forms& forms, NextAppointment& next,

@@ -30,6 +30,13 @@ struct MonthView {
 void StepMonth(const MonthView& view, std::chrono::year_month_day today, int button);
 void StepYear(const MonthView& view, std::chrono::year_month_day today, int button);
 void GoToToday(const MonthView& view, std::chrono::year_month_day today);
+
+// The keyboard's way through the calendar. The day focus starts on today in today's month, else
+// on the 1st; moving it past either end of the month shows the month it lands in. Months step
+// across the turn of the year, within the calendar's years.
+int DayFocusStart(const MonthState& m);
+void MoveDayFocus(const MonthView& view, std::chrono::year_month_day today, int days);
+void StepShownMonth(const MonthView& view, std::chrono::year_month_day today, int months);
 // Follows the calendar across midnight; run on every tick. Waits while the editor is open.
 void CheckDateRollover(const MonthView& view, const Forms& forms, NextAppointment& next,
                        std::chrono::year_month_day today);

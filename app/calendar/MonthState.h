@@ -9,6 +9,8 @@ struct MonthState {
     int TodayDay = 0;
     int TodayMonth = 0;
     int TodayYear = 0;
+    // The day of the shown month that holds the keyboard focus; 0 until a key moves it.
+    int FocusedDay = 0;
 };
 
 }  // namespace brindle

@@ -83,6 +83,8 @@ EditorForm::EditorForm() : Form(kEditorFormName) {
     Design(DeleteButton, "Delete Single", 1440, 7260, 1575);
     Design(DeleteAllBut, "Delete All Occurrences", 3120, 7260, 2295);
     Design(Closebutton, "Close", 8280, 7260, 1095);
+    // No default button: Return belongs to the texts. Escape closes.
+    Closebutton.Cancel = true;
 
     PlaceTwips(shptodolist, 4800, 120, 4680, 2580);
     shptodolist.Visible = false;

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "about/AboutForm.h"
+#include "qt/Accessibility.h"
 #include "qt/EditorBindings.h"
 #include "qt/artwork/Artwork.h"
 #include "startup/AboutEvents.h"
@@ -25,7 +26,7 @@ AboutWindow::AboutWindow(FormHost& host, AboutForm& form)
     auto* icon = new QLabel(this);
     icon->setAlignment(Qt::AlignCenter);
     icon->setPixmap(art::AppIcon().pixmap(48, 48));
-    Bind<PlacedBinding>(QStringLiteral("picIcon"), icon, form.picIcon);
+    MarkDecorative(Bind<PlacedBinding>(QStringLiteral("picIcon"), icon, form.picIcon));
     auto label = [this](const QString& name, LabelControl& control, bool wrap) {
         auto* text = new QLabel(this);
         text->setTextFormat(Qt::PlainText);

@@ -13,8 +13,10 @@
 
 #include "Program.h"
 #include "calendar/CalendarForm.h"
+#include "calendar/CalendarNames.h"
 #include "masklib/Maskette.h"
 #include "platform/MoviePlayer.h"
+#include "qt/Accessibility.h"
 #include "qt/CalendarMaskettes.h"
 #include "qt/FocusFollowsMouse.h"
 #include "qt/FormParts.h"
@@ -82,16 +84,20 @@ CalendarWindowWidget::~CalendarWindowWidget() {
 void CalendarWindowWidget::BindPictures() {
     CalendarForm& f = *calendar_;
     const char size = size_;
+    // Pictures only: the day cells and selectors say what they show.
     auto list = [this, size](const QString& name, PictureControl& control, PictureList which) {
-        Bind<PictureBinding>(name, new PictureView(this), control,
-                             [size, which](int k) { return art::ListPicture(size, which, k); });
+        MarkDecorative(Bind<PictureBinding>(
+            name, new PictureView(this), control,
+            [size, which](int k) { return art::ListPicture(size, which, k); }));
     };
     list(QStringLiteral("ImgLeftLetters"), f.ImgLeftLetters, PictureList::LeftDays);
     list(QStringLiteral("ImgBottomLetters"), f.ImgBottomLetters, PictureList::BotDays);
     list(QStringLiteral("ImgRightLetters"), f.ImgRightLetters, PictureList::RightDays);
     list(QStringLiteral("ImgMonth"), f.ImgMonth, PictureList::Month);
     auto fixed = [this](const QString& name, Control& control, const QImage& picture) {
-        Bind<PlacedBinding>(name, new PictureView(this), control)->SetImage(picture);
+        PictureView* view = Bind<PlacedBinding>(name, new PictureView(this), control);
+        view->SetImage(picture);
+        MarkDecorative(view);
     };
     fixed(QStringLiteral("Image1"), f.Image1, art::Decoration(size_, 1));
     fixed(QStringLiteral("Image2"), f.Image2, art::Decoration(size_, 2));
@@ -115,11 +121,17 @@ void CalendarWindowWidget::BindMaskettes() {
             [size](int k) { return art::ListPicture(size, PictureList::Year, k); },
             [](Program& p, int button, int, int, int) { OnYearSelectMouseDown(p, button); });
     }
+    for (int i = 0; i < 4; ++i)
+        MarkDecorative(maskettes_->ImgYearPos[i]->Widget());  // the year selector names the year
     Bind<MasketteBinding>(QStringLiteral("ImgDayIndicator"), maskettes_->ImgDayIndicator,
                           f.ImgDayIndicator);
+    MarkDecorative(maskettes_->ImgDayIndicator->Widget());
     Bind<MasketteBinding>(QStringLiteral("TransPictureCtl1"), maskettes_->TransPictureCtl1,
                           f.TransPictureCtl1);
     maskettes_->TransPictureCtl1->Events.Click = [this] { Run(OnPreferencesPictureClick); };
+    QWidget* preferences = maskettes_->TransPictureCtl1->Widget();
+    SetAccessibleRole(preferences, QAccessible::Button);
+    preferences->setAccessibleName(QString::fromLatin1(kPreferencesPictureName));
     if (!problems.empty())
         host().program().desktop.ShowMessage(problems);
 }
@@ -158,6 +170,7 @@ void CalendarWindowWidget::BindMarkers() {
         marker->setAttribute(Qt::WA_TranslucentBackground);
         marker->setAttribute(Qt::WA_TransparentForMouseEvents);
         marker->setStyleSheet(QStringLiteral("color: #C0392B; background: transparent;"));
+        MarkDecorative(marker);  // the day cell's name tells it
         Bind<PlacedBinding>(QStringLiteral("Underscore%1").arg(i), marker,
                             calendar_->Underscore[i]);
         if (i == 0)
@@ -168,22 +181,27 @@ void CalendarWindowWidget::BindMarkers() {
 void CalendarWindowWidget::BindClickAreas() {
     CalendarForm& f = *calendar_;
     for (int i = 0; i < 31; ++i) {
-        Bind<ClickAreaBinding>(QStringLiteral("DaySelect%1").arg(i), new ClickArea(this),
-                               f.DaySelect[i], MouseHandler{},
-                               [i](Program& p) { OnDaySelectDblClick(p, i); });
+        days_[i] = Bind<ClickAreaBinding>(QStringLiteral("DaySelect%1").arg(i), new ClickArea(this),
+                                          f.DaySelect[i], MouseHandler{},
+                                          [i](Program& p) { OnDaySelectDblClick(p, i); });
+        SetAccessibleRole(days_[i], QAccessible::Button);
     }
-    Bind<ClickAreaBinding>(
+    monthSelect_ = Bind<ClickAreaBinding>(
         QStringLiteral("ImgMonthSelect"), new ClickArea(this), f.ImgMonthSelect,
         [](Program& p, int button, int, int, int) { OnMonthSelectMouseDown(p, button); });
-    Bind<ClickAreaBinding>(
+    yearSelect_ = Bind<ClickAreaBinding>(
         QStringLiteral("ImgSelectYear"), new ClickArea(this), f.ImgSelectYear,
         [](Program& p, int button, int, int, int) { OnYearSelectMouseDown(p, button); });
+    SetAccessibleRole(monthSelect_, QAccessible::Button);
+    monthSelect_->setAccessibleName(QString::fromLatin1(kMonthSelectorName));
+    SetAccessibleRole(yearSelect_, QAccessible::Button);
+    yearSelect_->setAccessibleName(QString::fromLatin1(kYearSelectorName));
 }
 
 void CalendarWindowWidget::BindTray() {
     menu_ = new QMenu(QStringLiteral("Options"), this);
     menu_->setObjectName(QStringLiteral("TbarMenu"));
-    menu_->setAccessibleName(QStringLiteral("TbarMenu"));
+    menu_->setAccessibleName(QStringLiteral("Options"));
     for (const TrayMenuItem& item : TrayMenuItems()) {
         QAction* action = menu_->addAction(QString::fromLatin1(item.Caption));
         action->setObjectName(QString::fromLatin1(item.Name));
@@ -213,6 +231,23 @@ void CalendarWindowWidget::Detach() {
 }
 
 void CalendarWindowWidget::RefreshWindow() {
+    // The keyboard's day focus, and the days and month as a screen reader reads them.
+    const Program& program = host().program();
+    for (int i = 0; i < 31; ++i) {
+        days_[i]->SetFocusFrame(program.Month.FocusedDay == i + 1);
+        const QString name = QString::fromStdString(DayCellName(program.Month, *calendar_, i));
+        if (days_[i]->accessibleName() != name)
+            days_[i]->setAccessibleName(name);
+    }
+    const QString shown = QString::fromStdString(ShownMonthName(program.Month));
+    const QString monthHint =
+        shown + QStringLiteral(". ") + QString::fromLatin1(kMonthSelectorHint);
+    if (monthSelect_->accessibleDescription() != monthHint)
+        monthSelect_->setAccessibleDescription(monthHint);
+    const QString yearHint = shown + QStringLiteral(". ") + QString::fromLatin1(kYearSelectorHint);
+    if (yearSelect_->accessibleDescription() != yearHint)
+        yearSelect_->setAccessibleDescription(yearHint);
+
     const bool shaped = calendar_->Formette1.Transparent;
     if (shaped == shaped_)
         return;  // a new window has no mask, which is what shaped_'s false says

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <array>
 #include <memory>
 
 #include "qt/FormWindow.h"
@@ -17,6 +18,7 @@ class MoviePlayer;
 namespace brindle::qt {
 
 class CalendarMaskettes;
+class ClickArea;
 
 // The real window of LargeForm, MediumForm or SmallForm: a borderless window cut to its
 // background picture, with the month's pictures, the day cells and markers, the player, the
@@ -60,6 +62,9 @@ class CalendarWindowWidget : public FormWindow {
     QSystemTrayIcon* tray_ = nullptr;
     QMenu* menu_ = nullptr;
     QTimer* timer_ = nullptr;
+    std::array<ClickArea*, 31> days_{};
+    ClickArea* monthSelect_ = nullptr;
+    ClickArea* yearSelect_ = nullptr;
     bool shaped_ = false;
     bool fullScreen_ = false;
     // The player's video area, and the control made right after it, which it goes back under

@@ -25,6 +25,11 @@ DialogWindow::DialogWindow(FormHost& host, Form& form, bool ownedByCalendarWindo
     setWindowIcon(art::AppIcon());
 }
 
+void DialogWindow::showEvent(QShowEvent* event) {
+    FormWindow::showEvent(event);
+    activateWindow();
+}
+
 void DialogWindow::RefreshWindow() {
     const QString caption = Caption();
     if (windowTitle() != caption)

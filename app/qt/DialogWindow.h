@@ -15,6 +15,8 @@ class DialogWindow : public FormWindow {
 
   protected:
     void RefreshWindow() override;
+    // Shown, it takes the keyboard, so that Return and Escape reach it.
+    void showEvent(QShowEvent* event) override;
     // The window's title.
     virtual QString Caption() const = 0;
 

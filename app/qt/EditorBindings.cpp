@@ -58,6 +58,8 @@ void ButtonBinding::Refresh() {
     const QString text = QString::fromStdString(caption_.Caption);
     if (button_->text() != text)
         button_->setText(text);
+    if (button_->isDefault() != caption_.Default)
+        button_->setDefault(caption_.Default);
 }
 
 EditableComboBinding::EditableComboBinding(FormWindow& window, QComboBox* combo,

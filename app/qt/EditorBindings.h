@@ -35,6 +35,9 @@ class ButtonBinding : public PlacedBinding {
                   Handler click);
     void Refresh() override;
 
+    const CommandButtonControl& Model() const { return caption_; }
+    QPushButton* Button() const { return button_; }
+
   private:
     QPushButton* button_;
     const CommandButtonControl& caption_;

@@ -9,9 +9,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWindow>
+#include <utility>
 
 #include "Program.h"
 #include "editor/EditorForm.h"
+#include "qt/Accessibility.h"
 #include "qt/EditorBindings.h"
 #include "qt/FormParts.h"
 #include "qt/QtFileDialog.h"
@@ -19,8 +21,6 @@
 #include "startup/EditorEvents.h"
 
 namespace brindle::qt {
-
-namespace {}  // namespace
 
 EditorWindow::EditorWindow(FormHost& host, EditorForm& form)
     : FormWindow(host, form, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -36,6 +36,7 @@ EditorWindow::EditorWindow(FormHost& host, EditorForm& form)
     BindVideoControls();
     BindAppointment();
     BindButtons();
+    OrderTabs();
     Refresh();
 }
 
@@ -56,7 +57,7 @@ void EditorWindow::BindFrames() {
         auto* box = new QFrame(this);
         box->setFrameShape(QFrame::Box);
         box->setFrameShadow(QFrame::Sunken);
-        Bind<PlacedBinding>(name, box, control);
+        MarkDecorative(Bind<PlacedBinding>(name, box, control));
     };
     frame(QStringLiteral("Shape1"), f.Shape1);
     frame(QStringLiteral("Shape2"), f.Shape2);
@@ -77,6 +78,52 @@ void EditorWindow::BindFrames() {
     label(QStringLiteral("AppEndLbl"), f.AppEndLbl);
     label(QStringLiteral("RecurrenceLbl"), f.RecurrenceLbl);
     label(QStringLiteral("TimesLbl"), f.TimesLbl);
+}
+
+void EditorWindow::OrderTabs() {
+    // The labels name the boxes they stand by, for screen readers (a list is read by its choice,
+    // and labelled by its label).
+    const std::pair<const char*, const char*> buddies[] = {
+        {"Label4", "HeadingTxt"},          {"Label8", "BodyTxt"},
+        {"AppStartLbl", "TimeCombo"},      {"AppEndLbl", "TimeEndCombo"},
+        {"RecurrenceLbl", "CmbRecurring"}, {"TimesLbl", "Text1"}};
+    for (const auto& [label, box] : buddies) {
+        auto* l = findChild<QLabel*>(QString::fromLatin1(label), Qt::FindDirectChildrenOnly);
+        auto* w = findChild<QWidget*>(QString::fromLatin1(box), Qt::FindDirectChildrenOnly);
+        if (l && w)
+            l->setBuddy(w);
+    }
+    if (auto* slider = findChild<QWidget*>(QStringLiteral("PositionSlider")))
+        slider->setAccessibleName(QStringLiteral("Clip position"));
+
+    static constexpr const char* kTabOrder[] = {
+        "HeadingTxt",    "BodyTxt",     "TimeCombo",    "TimeEndCombo", "VidRemChk",
+        "MemoRemchk",    "AllDayChk",   "chkCancelled", "CmbRecurring", "Text1",
+        "LoadVidButton", "PlayButton",  "PauseButton",  "StopButton",   "PositionSlider",
+        "StartPoint",    "VideoEndBut", "ClearButton",  "chkLoop",      "chkFullScreen",
+        "VidAspectChk",  "cmdSave",     "DeleteButton", "DeleteAllBut", "Closebutton"};
+    QWidget* previous = nullptr;
+    for (const char* name : kTabOrder) {
+        auto* w = findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+        if (!w)
+            continue;
+        if (previous)
+            setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+void EditorWindow::showEvent(QShowEvent* event) {
+    FormWindow::showEvent(event);
+    // The first thing to type is the heading; the main video layout has only the ToDo list.
+    for (const char* name : {"HeadingTxt", "BodyTxt"}) {
+        auto* w = findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+        if (w && w->isVisibleTo(this)) {
+            activateWindow();
+            w->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
+    }
 }
 
 void EditorWindow::BindAppointment() {

@@ -59,6 +59,26 @@ ClickArea::ClickArea(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
+void ClickArea::Press() {
+    emit mousePressed(1, 0, width() / 2, height() / 2);
+    emit doubleClicked();
+}
+
+void ClickArea::SetFocusFrame(bool shown) {
+    if (shown == focusFrame_)
+        return;
+    focusFrame_ = shown;
+    update();
+}
+
+void ClickArea::paintEvent(QPaintEvent*) {
+    if (!focusFrame_)
+        return;
+    QPainter p(this);
+    p.setPen(QPen(QColor(0x7F, 0xD4, 0xFF), 2, Qt::SolidLine));
+    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 3, 3);
+}
+
 void ClickArea::mousePressEvent(QMouseEvent* event) {
     emit mousePressed(ButtonCode(event->button()), ShiftCode(event->modifiers()),
                       event->position().toPoint().x(), event->position().toPoint().y());

@@ -41,6 +41,10 @@ class ClickArea : public QWidget {
     Q_OBJECT
   public:
     explicit ClickArea(QWidget* parent);
+    // Pressed without a mouse (by a screen reader): what a left click does.
+    void Press();
+    // A frame around the area: the day that holds the keyboard's focus.
+    void SetFocusFrame(bool shown);
 
   signals:
     void mousePressed(int button, int shift, int x, int y);
@@ -49,6 +53,10 @@ class ClickArea : public QWidget {
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    bool focusFrame_ = false;
 };
 
 }  // namespace brindle::qt

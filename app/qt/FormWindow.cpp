@@ -1,9 +1,14 @@
 #include "qt/FormWindow.h"
 
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <cmath>
 
 #include "platform/Form.h"
+#include "qt/Accessibility.h"
+#include "qt/EditorBindings.h"
+#include "qt/KeyCodes.h"
 
 namespace brindle::qt {
 
@@ -12,7 +17,7 @@ FormWindow::FormWindow(FormHost& host, Form& form, Qt::WindowFlags flags)
     const QString name = QString::fromStdString(form.Name);
     setObjectName(name);
     setWindowRole(name);
-    setAccessibleName(name);
+    InstallAccessibility();
 }
 
 FormWindow::~FormWindow() {
@@ -24,8 +29,24 @@ FormWindow::~FormWindow() {
 
 void FormWindow::NameControl(QObject* control, const QString& name) {
     control->setObjectName(name);
-    if (auto* widget = qobject_cast<QWidget*>(control))
-        widget->setAccessibleName(name);
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
+    if (form_ && held == Qt::NoModifier) {
+        const std::vector<ButtonBinding*> bindings = BindingsOf<ButtonBinding>();
+        std::vector<const CommandButtonControl*> buttons;
+        for (ButtonBinding* b : bindings)
+            buttons.push_back(&b->Model());
+        if (const CommandButtonControl* pressed = ButtonForKey(buttons, KeyCode(event->key()))) {
+            for (ButtonBinding* b : bindings) {
+                if (&b->Model() == pressed)
+                    b->Button()->click();
+            }
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void FormWindow::Refresh() {

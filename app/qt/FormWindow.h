@@ -20,7 +20,10 @@ namespace brindle::qt {
 // each widget's own signals blocked, then the window's placement and visibility. What the user
 // does runs the bound handler through the host, as one event.
 //
-// The window carries the form's name as its object name, X11 window role and accessible name.
+// The window carries the form's name as its object name and X11 window role, each control its
+// control's name as object name; what a screen reader says of them is what a person would (the
+// window's title, the captions: see Accessibility.h). Return presses the window's default button
+// and Escape its cancel button, as the form model marks them.
 class FormWindow : public QWidget {
     Q_OBJECT
   public:
@@ -66,6 +69,7 @@ class FormWindow : public QWidget {
     // The window's placement, state and visibility from its form model; runs last on every
     // refresh. A window that can cover the screen places itself there.
     virtual void PlaceWindow();
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     static void NameControl(QObject* control, const QString& name);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QBitmap>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,7 +11,9 @@
 #include <cmath>
 
 #include "Program.h"
+#include "qt/Accessibility.h"
 #include "qt/FormParts.h"
+#include "qt/KeyCodes.h"
 #include "qt/artwork/Artwork.h"
 #include "reminders/Memo.h"
 #include "startup/ReminderEvents.h"
@@ -53,9 +56,9 @@ const QImage& MemoWindow::Picture() {
 
 MemoWindow::MemoWindow(FormHost& host, MemoForm& form)
     : FormWindow(host, form, Qt::Window | Qt::FramelessWindowHint), memo_(&form) {
-    setWindowTitle(QStringLiteral("Brindle"));
     setWindowIcon(art::AppIcon());
     setFixedSize(kMemoWidth, kMemoHeight);
+    setFocusPolicy(Qt::StrongFocus);
 
     // The heading's face: an italic humanist sans of normal weight at the labels' point size,
     // in pixels at 96 dots per inch so it fits its label on every screen.
@@ -70,9 +73,9 @@ MemoWindow::MemoWindow(FormHost& host, MemoForm& form)
         text->setAttribute(Qt::WA_TransparentForMouseEvents);
         text->setAttribute(Qt::WA_TranslucentBackground);
         text->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(colour));
-        Bind<LabelBinding>(name, text, control);
+        return Bind<LabelBinding>(name, text, control);
     };
-    label(QStringLiteral("MemoHeadlbl2"), form.MemoHeadlbl2, "#B8A165");
+    MarkDecorative(label(QStringLiteral("MemoHeadlbl2"), form.MemoHeadlbl2, "#B8A165"));  // shadow
     label(QStringLiteral("MemoHeadlbl"), form.MemoHeadlbl, "#1F2A5A");
     Refresh();
 }
@@ -87,6 +90,10 @@ void MemoWindow::Detach() {
 }
 
 void MemoWindow::RefreshWindow() {
+    const QString title =
+        QStringLiteral("Reminder: ") + QString::fromStdString(memo_->MemoHeadlbl.Caption);
+    if (windowTitle() != title)
+        setWindowTitle(title);
     const bool shaped = memo_->Formette1.Transparent;
     if (shaped != shaped_) {
         shaped_ = shaped;
@@ -128,6 +135,23 @@ void MemoWindow::mouseReleaseEvent(QMouseEvent* event) {
     pressed_ = false;
     if (click)
         Run(OnMemoClick);
+}
+
+void MemoWindow::showEvent(QShowEvent* event) {
+    FormWindow::showEvent(event);
+    shown_.start();
+    activateWindow();
+    setFocus();
+}
+
+void MemoWindow::keyPressEvent(QKeyEvent* event) {
+    const int shownMs = shown_.isValid() ? static_cast<int>(shown_.elapsed()) : 0;
+    bool answered = false;
+    // A key held down since before the memo came answers nothing, however long it repeats.
+    const int key = event->isAutoRepeat() ? 0 : KeyCode(event->key());
+    Run([&answered, key, shownMs](Program& p) { answered = OnMemoKeyDown(p, key, shownMs); });
+    if (!answered)
+        FormWindow::keyPressEvent(event);
 }
 
 }  // namespace brindle::qt

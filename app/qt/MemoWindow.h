@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 
 #include "qt/FormWindow.h"
@@ -13,7 +14,8 @@ namespace brindle::qt {
 // The real window of frmMemo: a borderless note over the calendar window (its transient parent),
 // cut to its picture by the mask colour, modal when shown modally, with the heading in two
 // italic labels (a shadow under the text), shown as plain text. A click anywhere on it, labels
-// included, runs the memo's click.
+// included, runs the memo's click; so do Return and the space bar once it has been shown for a
+// second. Titled "Reminder: " and the heading.
 class MemoWindow : public FormWindow {
     Q_OBJECT
   public:
@@ -30,11 +32,14 @@ class MemoWindow : public FormWindow {
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     MemoForm* memo_;
     bool shaped_ = false;
     bool pressed_ = false;
+    QElapsedTimer shown_;
 };
 
 }  // namespace brindle::qt

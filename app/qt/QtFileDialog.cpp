@@ -22,7 +22,6 @@ std::optional<std::string> QtFileDialog::ShowOpen(const std::vector<Filter>& fil
     QPointer<QFileDialog> dialog = new QFileDialog(nullptr, QStringLiteral("Open"));
     dialog->setObjectName(QStringLiteral("CommonDiaVideo"));
     dialog->setWindowRole(QStringLiteral("CommonDiaVideo"));
-    dialog->setAccessibleName(QStringLiteral("CommonDiaVideo"));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);

@@ -5,6 +5,15 @@ namespace brindle {
 struct Program;
 
 // Key codes as the behaviour numbers them (the platform translates its own keys to these).
+inline constexpr int kKeyReturn = 13;
+inline constexpr int kKeyEscape = 27;
+inline constexpr int kKeyPageUp = 33;
+inline constexpr int kKeyPageDown = 34;
+inline constexpr int kKeyHome = 36;
+inline constexpr int kKeyLeft = 37;
+inline constexpr int kKeyUp = 38;
+inline constexpr int kKeyRight = 39;
+inline constexpr int kKeyDown = 40;
 inline constexpr int kKeyF1 = 112;
 inline constexpr int kKeyF10 = 121;
 inline constexpr int kKeyMenu = 93;  // the context-menu ("application") key
@@ -22,7 +31,10 @@ enum class KeyOutcome {
 };
 
 // F1 opens the help; the Menu key and Shift+F10 ask for the options menu (whatever else is held);
-// the space bar plays or pauses the clip in the window's player.
+// the space bar plays or pauses the clip in the window's player. Without Ctrl or Alt: the arrow
+// keys move the day focus (a week up and down), Return opens the editor for the focused day,
+// Page Up and Page Down show the previous and next month, Home today's month with the focus on
+// today.
 KeyOutcome OnCalendarKeyDown(Program& program, int keyCode, int shift);
 
 }  // namespace brindle

@@ -36,6 +36,8 @@ PreferencesForm::PreferencesForm() : Form(kPreferencesFormName) {
 
     Design(Enter, "Enter", 120, 3000, 1095, 375);
     Design(Command1, "Cancel", 1335, 3000, 1095, 375);
+    Enter.Default = true;
+    Command1.Cancel = true;
     Design(CloseAll, "Exit &Program", 3135, 3000, 1455, 375);
 }
 

@@ -151,6 +151,13 @@ void OnNewDayForReminders(Program& program) {
     ForgetYesterdaysReminder(program.Reminders);
 }
 
+bool OnMemoKeyDown(Program& program, int keyCode, int shownMs) {
+    if ((keyCode != 13 && keyCode != 32) || shownMs < kMemoKeyDelayMs || !FindMemo(program.forms))
+        return false;
+    OnMemoClick(program);
+    return true;
+}
+
 void OnMemoClick(Program& program) {
     MemoForm* memo = FindMemo(program.forms);
     if (!memo)

@@ -20,6 +20,13 @@ void OnNewDayForReminders(Program& program);
 // reminder, and unless one was offered the memo of that record does not come back.
 void OnMemoClick(Program& program);
 
+// How long the memo must have been shown before a key may answer it, so that typing meant for
+// another window cannot dismiss a reminder unseen.
+inline constexpr int kMemoKeyDelayMs = 1000;
+// A key pressed on the memo, shown for `shownMs`: once the delay has passed, Return (13) or the
+// space bar (32) answer it as a click does. Tells whether the key answered it.
+bool OnMemoKeyDown(Program& program, int keyCode, int shownMs);
+
 // Reminders whose whole window passed while Brindle was not watching are listed once, in one
 // window ("Missed while Brindle was not watching"): at start-up, from the moment kept in the
 // program folder's Brindle.watch, and on a tick that finds the clock has jumped forward more than

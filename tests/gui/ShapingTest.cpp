@@ -21,7 +21,7 @@ TEST(Shaping, TransparentOffShowsTheWindowUncutAndOnCutsItAgain) {
     QWidget* window = host.WindowOf(form);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowRole(), QStringLiteral("LargeForm"));
-    EXPECT_EQ(window->accessibleName(), QStringLiteral("LargeForm"));
+    EXPECT_EQ(window->objectName(), QStringLiteral("LargeForm"));
 
     const QRegion cut = window->mask();
     EXPECT_FALSE(cut.isEmpty());

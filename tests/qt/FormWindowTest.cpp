@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <memory>
@@ -21,6 +23,8 @@
 #include "fakes/FakeClock.h"
 #include "fakes/FakeDesktop.h"
 #include "platform/MoviePlayer.h"
+#include "qt/Accessibility.h"
+#include "qt/EditorBindings.h"
 #include "qt/FormWindow.h"
 
 namespace brindle::qt {
@@ -34,6 +38,7 @@ struct SampleForm : Form {
     ComboBoxControl cboKind;
     SliderControl sldVolume;
     LabelControl lblTitle;
+    CommandButtonControl cmdOK, cmdCancel;
 };
 
 // Runs handlers the way the program's host does: the handler, then a refresh.
@@ -88,6 +93,10 @@ class SampleWindow : public FormWindow {
         Bind<SliderBinding>("sldVolume", new QSlider(this), f.sldVolume,
                             note("sldVolume", [&f] { return std::to_string(f.sldVolume.Value); }));
         Bind<LabelBinding>("lblTitle", new QLabel(this), f.lblTitle);
+        Bind<ButtonBinding>("cmdOK", new QPushButton(this), f.cmdOK,
+                            [&log](Program&) { log.push_back("cmdOK"); });
+        Bind<ButtonBinding>("cmdCancel", new QPushButton(this), f.cmdCancel,
+                            [&log](Program&) { log.push_back("cmdCancel"); });
     }
 
     template <class W>
@@ -229,12 +238,99 @@ TEST_F(FormWindowTest, TypingIntoAMultiLineTextBoxWritesTheModel) {
 TEST_F(FormWindowTest, WindowAndControlsCarryTheirNames) {
     EXPECT_EQ(window.objectName(), "frmSample");
     EXPECT_EQ(window.windowRole(), "frmSample");
-    EXPECT_EQ(window.accessibleName(), "frmSample");
     for (const char* name : {"txtName", "txtNotes", "chkDone", "optDaily", "optWeekly", "optAlone",
-                             "cboKind", "sldVolume", "lblTitle"}) {
-        auto* control = window.Get<QWidget>(name);
-        ASSERT_NE(control, nullptr) << name;
-        EXPECT_EQ(control->accessibleName(), name);
+                             "cboKind", "sldVolume", "lblTitle", "cmdOK", "cmdCancel"}) {
+        EXPECT_NE(window.Get<QWidget>(name), nullptr) << name;
+    }
+}
+
+TEST_F(FormWindowTest, AScreenReaderHearsTitlesCaptionsAndRolesNotControlNames) {
+    form.chkDone.Caption = "&Done";
+    form.optDaily.Caption = "Daily";
+    form.lblTitle.Caption = "Title";
+    form.cmdOK.Caption = "O&K";
+    window.setWindowTitle(QStringLiteral("Sample"));
+    auto* picture = new QLabel(QStringLiteral("~"), &window);
+    MarkDecorative(picture);
+    window.Refresh();
+    struct Row {
+        QObject* object;
+        const char* name;
+        QAccessible::Role role;
+    };
+    const Row rows[] = {
+        {&window, "Sample", QAccessible::Window},
+        {window.Get<QCheckBox>("chkDone"), "Done", QAccessible::CheckBox},
+        {window.Get<QRadioButton>("optDaily"), "Daily", QAccessible::RadioButton},
+        {window.Get<QLabel>("lblTitle"), "Title", QAccessible::StaticText},
+        {window.Get<QPushButton>("cmdOK"), "OK", QAccessible::Button},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(row.object);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(row.name));
+        EXPECT_EQ(a->role(), row.role);
+    }
+    QAccessibleInterface* w = QAccessible::queryAccessibleInterface(&window);
+    QStringList children;
+    for (int i = 0; i < w->childCount(); ++i)
+        children << w->child(i)->object()->objectName();
+    EXPECT_TRUE(children.contains(QStringLiteral("lblTitle")));
+    EXPECT_EQ(children.size(), static_cast<int>(window.children().size()) - 1);  // no picture
+    EXPECT_EQ(w->indexOfChild(QAccessible::queryAccessibleInterface(picture)), -1);
+}
+
+TEST_F(FormWindowTest, ReturnPressesTheDefaultButtonAndEscapeTheCancelButton) {
+    form.cmdOK.Default = true;
+    form.cmdCancel.Cancel = true;
+    struct Row {
+        const char* what;
+        const char* target;
+        Qt::Key key;
+        Qt::KeyboardModifiers held;
+        bool okShown;
+        std::vector<std::string> log;
+    };
+    const Row rows[] = {
+        {"Return in a line", "txtName", Qt::Key_Return, Qt::NoModifier, true, {"cmdOK"}},
+        {"Enter on the keypad", "chkDone", Qt::Key_Enter, Qt::KeypadModifier, true, {"cmdOK"}},
+        {"Return on the other button",
+         "cmdCancel",
+         Qt::Key_Return,
+         Qt::NoModifier,
+         true,
+         {"cmdOK"}},
+        {"Escape", "txtName", Qt::Key_Escape, Qt::NoModifier, true, {"cmdCancel"}},
+        {"Ctrl+Return", "txtName", Qt::Key_Return, Qt::ControlModifier, true, {}},
+        {"Return with the default button hidden",
+         "txtName",
+         Qt::Key_Return,
+         Qt::NoModifier,
+         false,
+         {}},
+        {"Return in several lines stays there",
+         "txtNotes",
+         Qt::Key_Return,
+         Qt::NoModifier,
+         true,
+         {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        form.cmdOK.Visible = row.okShown;
+        form.txtNotes.Text.clear();
+        window.Refresh();
+        log.clear();
+        QKeyEvent press(QEvent::KeyPress, row.key, row.held,
+                        row.key == Qt::Key_Return ? QStringLiteral("\r") : QString());
+        QCoreApplication::sendEvent(window.Get<QWidget>(row.target), &press);
+        std::vector<std::string> pressed;
+        for (const std::string& entry : log) {
+            if (entry.rfind("cmd", 0) == 0)
+                pressed.push_back(entry);
+        }
+        EXPECT_EQ(pressed, row.log);
     }
 }
 

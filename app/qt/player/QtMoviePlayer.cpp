@@ -45,7 +45,7 @@ QtMoviePlayer::QtMoviePlayer(QWidget* window)
     player_->setVideoOutput(video_.data());
     // The player's control name on its window.
     video_->setObjectName(QStringLiteral("MoviePlayer"));
-    video_->setAccessibleName(QStringLiteral("MoviePlayer"));
+    video_->setAccessibleName(QStringLiteral("Video player"));
     video_->setFocusPolicy(Qt::StrongFocus);
     video_->installEventFilter(this);
     WatchVideoWindows();

@@ -1,0 +1,242 @@
+// The program by keyboard alone, in its own process on a real display (bare, and under a window
+// manager: the suites named Wm* also run under openbox): Return and Escape in the dialogs, also
+// after a message box, the memo's keys after its first second, the editor's first focus and Tab
+// order, and the calendar's day focus moved by the keys.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+
+#include "Program.h"
+#include "editor/EditorForm.h"
+#include "gui/GuiApp.h"
+#include "gui/ProgramUnderTest.h"
+#include "gui/XInput.h"
+#include "gui/XProbe.h"
+#include "qt/FormWindow.h"
+#include "qt/ProgramHost.h"
+#include "qt/player/QtMoviePlayer.h"
+#include "reminders/Memo.h"
+#include "startup/Preferences.h"
+#include "startup/PreferencesForm.h"
+#include "startup/TrayMenu.h"
+
+namespace brindle::test {
+namespace {
+
+struct WmKeyboard : ::testing::Test {
+    void SetUp() override {
+        GuiApp();
+        if (!probe.Connected())
+            GTEST_SKIP() << "no X display";
+        host = std::make_unique<qt::ProgramHost>(
+            QString::fromStdString(copy.Folder().string()),
+            [](QWidget* window) { return std::make_unique<qt::QtMoviePlayer>(window); });
+        ASSERT_TRUE(host->Start());
+        ASSERT_TRUE(WaitUntil([&] { return Calendar() && Calendar()->isVisible(); }, 5000));
+    }
+    void TearDown() override { host.reset(); }
+
+    Program& program() { return host->program(); }
+    QWidget* Calendar() {
+        return program().CalendarWindow ? host->WindowOf(*program().CalendarWindow) : nullptr;
+    }
+    QWidget* Shown(const char* form) {
+        const Form* f = program().forms.Find(form);
+        QWidget* w = f ? host->WindowOf(*f) : nullptr;
+        return w && w->isVisible() ? w : nullptr;
+    }
+    // Waits for the window of `form`, and gives it the keyboard as a click on it would.
+    QWidget* Focused(const char* form) {
+        QWidget* w = nullptr;
+        if (!WaitUntil([&] { return (w = Shown(form)) != nullptr; }, 5000))
+            return nullptr;
+        x.Focus(w->winId());
+        WaitUntil([&] { return QApplication::activeWindow() == w; }, 2000);
+        return w;
+    }
+    bool Gone(const char* form) {
+        return WaitUntil([&] { return program().forms.Find(form) == nullptr; }, 3000);
+    }
+    // Presses a key and lets the program handle it.
+    void Press(const char* key) {
+        x.Key(key);
+        Pump(150);
+    }
+    // The name of the control holding the keyboard focus (an editable list's, for its line).
+    static QString FocusName() {
+        QWidget* w = QApplication::focusWidget();
+        if (w && qobject_cast<QComboBox*>(w->parentWidget()))
+            w = w->parentWidget();
+        return w ? w->objectName() : QString();
+    }
+    void Screenshot(const char* name) {
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QString::fromStdString((ScreenshotFolder() / name).string()));
+    }
+
+    XProbe probe;
+    XInput x;
+    ProgramUnderTest copy;
+    std::unique_ptr<qt::ProgramHost> host;
+};
+
+TEST_F(WmKeyboard, AboutClosesOnReturnAndEscapeAlsoAfterTheSystemInformationMessage) {
+    auto openAbout = [&] {
+        host->Dispatch([](Program& p) { OnTrayMenuItem(p, "mnuAboutItem"); });
+        return Focused("frmAbout");
+    };
+    ASSERT_NE(openAbout(), nullptr);
+    Press("Return");
+    EXPECT_TRUE(Gone("frmAbout"));
+
+    ASSERT_NE(openAbout(), nullptr);
+    Press("Escape");
+    EXPECT_TRUE(Gone("frmAbout"));
+
+    // "System Info" (space on the focused button) shows its message; Return answers it, and the
+    // box listens to its keys again.
+    QWidget* about = openAbout();
+    ASSERT_NE(about, nullptr);
+    QString message;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            message = box->text();
+            x.Focus(box->winId());
+            x.Key("Return");
+        }
+    });
+    answer.start(200);
+    about->findChild<QWidget*>(QStringLiteral("cmdSysInfo"))->setFocus();
+    Press("space");
+    ASSERT_TRUE(WaitUntil([&] { return !message.isEmpty(); }, 5000));
+    answer.stop();
+    EXPECT_EQ(message, QStringLiteral("System Information Is Unavailable At This Time"));
+    ASSERT_NE(Focused("frmAbout"), nullptr);
+    Press("Escape");
+    EXPECT_TRUE(Gone("frmAbout"));
+    EXPECT_TRUE(Calendar()->isVisible());
+}
+
+TEST_F(WmKeyboard, PreferencesEscapeCancelsAndReturnPressesEnter) {
+    auto openPreferences = [&] {
+        host->Dispatch(OnPreferencesPictureClick);
+        return Focused("frmPreferences");
+    };
+    QWidget* prefs = openPreferences();
+    ASSERT_NE(prefs, nullptr);
+    // "Small" chosen by its key: focus it and press space.
+    QWidget* small = prefs->findChild<QWidget*>(QStringLiteral("OptScreenSize1"));
+    small->setFocus();
+    Press("space");
+    ASSERT_TRUE(static_cast<PreferencesForm*>(program().forms.Find("frmPreferences"))
+                    ->OptScreenSize[1]
+                    .Value);
+    Press("Escape");
+    EXPECT_TRUE(Gone("frmPreferences"));
+    EXPECT_EQ(program().CalendarWindow->Name, "LargeForm");  // cancelled: nothing applied
+
+    prefs = openPreferences();
+    ASSERT_NE(prefs, nullptr);
+    prefs->findChild<QWidget*>(QStringLiteral("OptScreenSize1"))->setFocus();
+    Press("space");
+    Press("Return");
+    EXPECT_TRUE(Gone("frmPreferences"));
+    EXPECT_TRUE(WaitUntil(
+        [&] { return program().CalendarWindow && program().CalendarWindow->Name == "SmallForm"; },
+        5000));
+}
+
+TEST_F(WmKeyboard, DayFocusByKeysThenReturnOpensTheEditorWithTheFocusInTheHeading) {
+    x.Focus(Calendar()->winId());
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == Calendar(); }, 3000));
+    const MonthState& m = program().Month;
+    const int today = m.TodayDay;
+    Press("Home");
+    EXPECT_EQ(m.FocusedDay, today);
+    Press("Page_Down");
+    EXPECT_EQ(m.ShownMonth, m.TodayMonth % 12 + 1);
+    Press("Page_Up");
+    EXPECT_EQ(m.ShownMonth, m.TodayMonth);
+    // Within the month, away from its ends.
+    const std::string back = today > 8 ? "Up" : "Down";
+    Press(back.c_str());
+    Press(today > 15 ? "Left" : "Right");
+    const int focused = today + (today > 8 ? -7 : 7) + (today > 15 ? -1 : 1);
+    EXPECT_EQ(m.FocusedDay, focused);
+    EXPECT_EQ(m.ShownMonth, m.TodayMonth);
+    Screenshot("calendar-day-focus.png");
+
+    Press("Return");
+    QWidget* editor = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (editor = Shown("VideoForm")) != nullptr; }, 5000));
+    EXPECT_EQ(program().Editor.SelectedDate.substr(0, program().Editor.SelectedDate.find('/')),
+              std::to_string(focused));
+    // The window manager (or the editor itself, on a bare display) gives it the keyboard.
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == editor; }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return FocusName() == QStringLiteral("HeadingTxt"); }, 2000))
+        << FocusName().toStdString();
+    x.Type("Dentist");
+    Pump(150);
+    EXPECT_EQ(FindEditor(program().forms)->HeadingTxt.Text, "Dentist");
+    Screenshot("editor-first-focus.png");
+
+    // Tab follows the form; the times of an all-day appointment are disabled and skipped.
+    QStringList order{FocusName()};
+    for (int i = 0; i < 7; ++i) {
+        Press("Tab");
+        order << FocusName();
+    }
+    EXPECT_EQ(order, (QStringList{"HeadingTxt", "BodyTxt", "VidRemChk", "MemoRemchk", "AllDayChk",
+                                  "chkCancelled", "CmbRecurring", "LoadVidButton"}));
+    // Unticking "All Day Appointment" (space) puts the times back, right after the body.
+    for (int i = 0; i < 3; ++i)
+        Press("ISO_Left_Tab");
+    ASSERT_EQ(FocusName(), QStringLiteral("AllDayChk"));
+    Press("space");
+    Press("ISO_Left_Tab");
+    Press("ISO_Left_Tab");
+    Press("ISO_Left_Tab");
+    EXPECT_EQ(FocusName(), QStringLiteral("TimeEndCombo"));
+    Press("ISO_Left_Tab");
+    EXPECT_EQ(FocusName(), QStringLiteral("TimeCombo"));
+    Press("ISO_Left_Tab");
+    EXPECT_EQ(FocusName(), QStringLiteral("BodyTxt"));
+
+    Press("Escape");
+    EXPECT_TRUE(Gone("VideoForm"));
+}
+
+TEST_F(WmKeyboard, TheMemoIgnoresKeysInItsFirstSecondThenAnswersSpace) {
+    host->Dispatch([](Program& p) {
+        MemoForm& memo = TouchMemo(p.forms, *p.CalendarWindow);
+        memo.MemoHeadlbl.Caption = memo.MemoHeadlbl2.Caption = "Dentist";
+        p.forms.Show(memo, true);
+    });
+    QWidget* memo = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (memo = Shown(kMemoFormName)) != nullptr; }, 3000));
+    QElapsedTimer since;  // a little later than the memo's own
+    since.start();
+    EXPECT_EQ(memo->windowTitle(), QStringLiteral("Reminder: Dentist"));
+    x.Focus(memo->winId());
+    x.Key("Return");
+    const qint64 pressedAt = since.elapsed();
+    Pump(100);
+    ASSERT_LT(pressedAt, 800) << "too slow to press within the first second";
+    EXPECT_NE(Shown(kMemoFormName), nullptr);
+    Screenshot("memo-shown.png");
+    Pump(static_cast<int>(1100 - since.elapsed()));
+    x.Focus(memo->winId());
+    Press("space");
+    EXPECT_TRUE(Gone(kMemoFormName));
+}
+
+}  // namespace
+}  // namespace brindle::test
