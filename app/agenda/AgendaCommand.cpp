@@ -9,6 +9,7 @@
 #include "agenda/AgendaStore.h"
 #include "agenda/EntryFormat.h"
 #include "agenda/ICalendar.h"
+#include "agenda/Publish.h"
 #include "agenda/StoreCheck.h"
 #include "agenda/TextForms.h"
 #include "calendar/DayMarkers.h"
@@ -34,6 +35,10 @@ std::string AgendaUsage() {
            "  list [DAYS]    the appointments from today on (DAYS days, today included),\n"
            "                 in date order\n"
            "  export-ics     the whole store as iCalendar (RFC 5545) on standard output\n"
+           "  publish URL    put the store on the CalDAV calendar at URL, one resource per\n"
+           "                 appointment; the user name and password come from ~/.netrc or\n"
+           "                 BRINDLE_CALDAV_USER and BRINDLE_CALDAV_PASSWORD. What was put\n"
+           "                 is recorded in Brindle.publish in the program folder\n"
            "\n"
            "options:\n"
            "  --folder DIR   the program folder holding the store (default: the folder\n"
@@ -43,7 +48,9 @@ std::string AgendaUsage() {
            "  --help         this text\n"
            "\n"
            "exit status: 0 done, 1 the store is damaged, 2 wrong command line,\n"
-           "3 the store cannot be read (or the output not written)\n";
+           "3 the store cannot be read (or the output not written); publish: 4 the server\n"
+           "cannot be reached, 5 user name or password refused (401), 6 not allowed (403),\n"
+           "7 no calendar at URL, 8 changed on the server (412), 9 another server error\n";
 }
 
 namespace {
@@ -178,6 +185,10 @@ int ExportIcs(const Job& job) {
     return kExitOk;
 }
 
+int Publish(const Job& job) {
+    return PublishStore(job.Store, job.Keys, job.Options.Arguments[0], job.Out);
+}
+
 struct CommandInfo {
     const char* Name;
     std::size_t MinArguments, MaxArguments;
@@ -188,7 +199,7 @@ struct CommandInfo {
 constexpr CommandInfo kCommands[] = {
     {"check", 0, 0, false, Check},          {"next", 0, 0, true, Next},
     {"month", 1, 1, true, Month},           {"list", 0, 1, true, List},
-    {"export-ics", 0, 0, false, ExportIcs},
+    {"export-ics", 0, 0, false, ExportIcs}, {"publish", 1, 1, false, Publish},
 };
 
 const CommandInfo& Find(const std::string& name) {
@@ -253,6 +264,8 @@ AgendaOptions ParseAgendaOptions(const std::vector<std::string>& args) {
         o.Days = WholeNumber(o.Arguments[0]);
         if (!o.Days || *o.Days < 1)
             Usage("list: '" + o.Arguments[0] + "' is no number of days (1 or more)");
+    } else if (o.Command == "publish") {
+        CollectionUrl(o.Arguments[0]);
     }
     return o;
 }
