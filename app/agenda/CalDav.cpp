@@ -1,11 +1,13 @@
 #include "agenda/CalDav.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -19,6 +21,54 @@ constexpr std::size_t kMaxBody = 1 << 20;  // of an answer; more is not needed a
 
 CURL* Handle(void* p) {
     return static_cast<CURL*>(p);
+}
+
+// libcurl is loaded when publish first needs it: linked in, it and the libraries it brings (TLS,
+// HTTP/2, Kerberos, LDAP ...) would be loaded at the start of every brindle-agenda command.
+struct CurlLibrary {
+    decltype(&curl_global_init) GlobalInit;
+    decltype(&curl_easy_init) Init;
+    decltype(&curl_easy_cleanup) Cleanup;
+    decltype(&curl_easy_reset) Reset;
+    decltype(&curl_easy_setopt) SetOption;
+    decltype(&curl_easy_perform) Perform;
+    decltype(&curl_easy_getinfo) GetInfo;
+    decltype(&curl_easy_strerror) ErrorText;
+    decltype(&curl_slist_append) ListAppend;
+    decltype(&curl_slist_free_all) ListFree;
+};
+
+const CurlLibrary& Curl() {
+    static const CurlLibrary curl = [] {
+        void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!lib)
+            throw AgendaError(kExitUnreachable,
+                              std::string("cannot load the HTTP client (libcurl.so.4 of the "
+                                          "package libcurl4): ") +
+                                  dlerror());
+        auto get = [lib](auto& function, const char* name) {
+            function =
+                reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(lib, name));
+            if (!function)
+                throw AgendaError(kExitUnreachable,
+                                  std::string("the HTTP client libcurl.so.4 lacks ") + name);
+        };
+        CurlLibrary c{};
+        get(c.GlobalInit, "curl_global_init");
+        get(c.Init, "curl_easy_init");
+        get(c.Cleanup, "curl_easy_cleanup");
+        get(c.Reset, "curl_easy_reset");
+        get(c.SetOption, "curl_easy_setopt");
+        get(c.Perform, "curl_easy_perform");
+        get(c.GetInfo, "curl_easy_getinfo");
+        get(c.ErrorText, "curl_easy_strerror");
+        get(c.ListAppend, "curl_slist_append");
+        get(c.ListFree, "curl_slist_free_all");
+        if (c.GlobalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            throw AgendaError(kExitUnreachable, "cannot start the HTTP client");
+        return c;
+    }();
+    return curl;
 }
 
 std::size_t KeepBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -79,62 +129,60 @@ struct DavClient::Request {
     bool NoBody = false;
 };
 
-DavClient::DavClient() : curl_(nullptr) {
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (initialised)
-        curl_ = curl_easy_init();
+DavClient::DavClient() : curl_(Curl().Init()) {
     if (!curl_)
         throw AgendaError(kExitUnreachable, "cannot start the HTTP client");
 }
 
 DavClient::~DavClient() {
-    curl_easy_cleanup(Handle(curl_));
+    Curl().Cleanup(Handle(curl_));
 }
 
 DavReply DavClient::Perform(const Request& request) {
+    const CurlLibrary& curl = Curl();
     CURL* c = Handle(curl_);
-    curl_easy_reset(c);  // keeps the open connection
+    curl.Reset(c);  // keeps the open connection
     DavReply reply;
     char error[CURL_ERROR_SIZE] = "";
     curl_slist* headers = nullptr;
     for (const std::string& h : request.Headers)
-        headers = curl_slist_append(headers, h.c_str());
-    headers = curl_slist_append(headers, "Expect:");
-    curl_easy_setopt(c, CURLOPT_URL, request.Url.c_str());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 20L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);  // a server silent for a minute is gone
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
-    curl_easy_setopt(c, CURLOPT_USERAGENT, "brindle-agenda");
-    curl_easy_setopt(c, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_OPTIONAL));
+        headers = curl.ListAppend(headers, h.c_str());
+    headers = curl.ListAppend(headers, "Expect:");
+    curl.SetOption(c, CURLOPT_URL, request.Url.c_str());
+    curl.SetOption(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.SetOption(c, CURLOPT_ERRORBUFFER, error);
+    curl.SetOption(c, CURLOPT_NOSIGNAL, 1L);
+    curl.SetOption(c, CURLOPT_CONNECTTIMEOUT, 20L);
+    curl.SetOption(c, CURLOPT_LOW_SPEED_LIMIT, 1L);  // a server silent for a minute is gone
+    curl.SetOption(c, CURLOPT_LOW_SPEED_TIME, 60L);
+    curl.SetOption(c, CURLOPT_USERAGENT, "brindle-agenda");
+    curl.SetOption(c, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_OPTIONAL));
     if (const std::optional<std::string> user = Environment("BRINDLE_CALDAV_USER"))
-        curl_easy_setopt(c, CURLOPT_USERNAME, user->c_str());
+        curl.SetOption(c, CURLOPT_USERNAME, user->c_str());
     if (const std::optional<std::string> password = Environment("BRINDLE_CALDAV_PASSWORD"))
-        curl_easy_setopt(c, CURLOPT_PASSWORD, password->c_str());
-    curl_easy_setopt(c, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
-    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, request.Method);
+        curl.SetOption(c, CURLOPT_PASSWORD, password->c_str());
+    curl.SetOption(c, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+    curl.SetOption(c, CURLOPT_CUSTOMREQUEST, request.Method);
     if (request.NoBody) {
-        curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+        curl.SetOption(c, CURLOPT_NOBODY, 1L);
     } else if (!request.Body.empty()) {
-        curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.Body.data());
-        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE,
-                         static_cast<curl_off_t>(request.Body.size()));
+        curl.SetOption(c, CURLOPT_POSTFIELDS, request.Body.data());
+        curl.SetOption(c, CURLOPT_POSTFIELDSIZE_LARGE,
+                       static_cast<curl_off_t>(request.Body.size()));
     }
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, KeepBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &reply.Body);
-    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, KeepHeader);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, &reply);
-    const CURLcode result = curl_easy_perform(c);
-    curl_slist_free_all(headers);
+    curl.SetOption(c, CURLOPT_HTTPHEADER, headers);
+    curl.SetOption(c, CURLOPT_WRITEFUNCTION, KeepBody);
+    curl.SetOption(c, CURLOPT_WRITEDATA, &reply.Body);
+    curl.SetOption(c, CURLOPT_HEADERFUNCTION, KeepHeader);
+    curl.SetOption(c, CURLOPT_HEADERDATA, &reply);
+    const CURLcode result = curl.Perform(c);
+    curl.ListFree(headers);
     if (result != CURLE_OK) {
-        std::string why = *error ? error : curl_easy_strerror(result);
+        std::string why = *error ? error : curl.ErrorText(result);
         throw AgendaError(kExitUnreachable, "cannot reach the server of " + request.Url + ": " +
                                                 why + "; nothing more was published");
     }
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &reply.Status);
+    curl.GetInfo(c, CURLINFO_RESPONSE_CODE, &reply.Status);
     return reply;
 }
 
