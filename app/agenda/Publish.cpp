@@ -56,97 +56,117 @@ std::string LineName(std::string_view line) {
 // with its nested ones, its lines as they are written, folds and line ends included) and the
 // calendar's own properties.
 struct CalendarText {
-    std::vector<std::string> Properties;  // VERSION, PRODID and CALSCALE lines only
-    std::vector<std::pair<std::string, std::string>> Components;  // name, text
+    bool Whole = false;                        // one VCALENDAR, every component ended
+    std::vector<std::string_view> Properties;  // VERSION, PRODID and CALSCALE lines only
+    std::vector<std::pair<std::string, std::string_view>> Components;  // name, text
 };
 
-CalendarText CutCalendar(std::string_view text) {
+CalendarText CutCalendar(std::string_view all) {
     CalendarText cut;
     int depth = 0;
-    std::string* current = nullptr;  // the component or kept property being read
-    while (!text.empty()) {
-        std::size_t end = text.find('\n');
-        end = end == std::string_view::npos ? text.size() : end + 1;
-        const std::string_view line = text.substr(0, end);
-        text.remove_prefix(end);
+    std::string_view* current = nullptr;  // the component or kept property being read
+    std::size_t at = 0;
+    // Grows `current` up to the end of the line just read: its lines are one piece of `all`.
+    auto extend = [&](std::size_t end) {
+        if (current)
+            *current =
+                all.substr(current->data() - all.data(), end - (current->data() - all.data()));
+    };
+    while (at < all.size()) {
+        std::size_t end = all.find('\n', at);
+        end = end == std::string_view::npos ? all.size() : end + 1;
+        const std::string_view line = all.substr(at, end - at);
+        at = end;
         if (line.starts_with(' ') || line.starts_with('\t')) {  // a folded line goes on
-            if (current)
-                current->append(line);
+            extend(end);
             continue;
         }
         const std::string name = LineName(line);
-        const std::string_view value = line.substr(std::min(line.find(':'), line.size()));
+        std::string_view value = line.substr(std::min(line.find(':'), line.size()));
+        value.remove_prefix(value.empty() ? 0 : 1);
         if (name == "BEGIN") {
+            if (depth == 0 && (cut.Whole || LineName(value) != "VCALENDAR"))
+                return {};
             if (++depth == 2) {
-                std::string kind(value.substr(value.empty() ? 0 : 1));
-                while (!kind.empty() && (kind.back() == '\n' || kind.back() == '\r'))
-                    kind.pop_back();
-                cut.Components.emplace_back(LineName(kind), std::string());
+                cut.Components.emplace_back(LineName(value), line.substr(0, 0));
+                current = &cut.Components.back().second;
             }
+            cut.Whole = true;
         }
         if (depth >= 2) {
-            current = &cut.Components.back().second;
-            current->append(line);
+            extend(end);
         } else if (depth == 1 && (name == "VERSION" || name == "PRODID" || name == "CALSCALE")) {
-            cut.Properties.emplace_back(line);
+            cut.Properties.push_back(line);
             current = &cut.Properties.back();
         } else {
             current = nullptr;
         }
-        if (name == "END")
-            --depth;
+        if (name == "END" && --depth < 0)
+            return {};
     }
+    if (depth != 0)
+        return {};
     return cut;
 }
 
 }  // namespace
 
 std::vector<CalendarResource> SplitCalendar(std::string_view icalendar) {
-    // The iCalendar library reads the structure and the UIDs (unfolded and unescaped); the
-    // resources are the components as the export wrote them, byte for byte.
-    const std::string text(icalendar);
-    Component calendar(icalparser_parse_string(text.c_str()));
-    if (!calendar || icalcomponent_isa(calendar.get()) != ICAL_VCALENDAR_COMPONENT)
-        Unreadable("no VCALENDAR");
+    // The components are cut from the text as the export wrote them, byte for byte; the
+    // iCalendar library reads each one (the whole object at once takes it far longer) for its
+    // kind and its UID, unfolded and unescaped.
     const CalendarText cut = CutCalendar(icalendar);
+    if (!cut.Whole)
+        Unreadable("it is no complete VCALENDAR");
     std::vector<std::string> uids;  // of each component; empty for a VTIMEZONE
-    for (icalcomponent* c = icalcomponent_get_first_component(calendar.get(), ICAL_ANY_COMPONENT);
-         c; c = icalcomponent_get_next_component(calendar.get(), ICAL_ANY_COMPONENT)) {
-        const std::size_t i = uids.size();
-        const icalcomponent_kind kind = icalcomponent_isa(c);
-        const std::string name = icalcomponent_kind_to_string(kind);
-        if (i >= cut.Components.size() ||
-            (kind != ICAL_X_COMPONENT && name != cut.Components[i].first))
-            Unreadable("its components do not read back");
-        const char* uid = icalcomponent_get_uid(c);
+    uids.reserve(cut.Components.size());
+    std::string one;
+    for (const auto& [name, text] : cut.Components) {
+        one.assign(text);
+        const Component c(icalparser_parse_string(one.c_str()));
+        const icalcomponent_kind kind = c ? icalcomponent_isa(c.get()) : ICAL_NO_COMPONENT;
+        if (kind == ICAL_NO_COMPONENT ||
+            (kind != ICAL_X_COMPONENT && name != icalcomponent_kind_to_string(kind)))
+            Unreadable("its " + name + " does not read back");
+        const char* uid = icalcomponent_get_uid(c.get());
         if (kind != ICAL_VTIMEZONE_COMPONENT && (!uid || !*uid))
             Unreadable("a " + name + " without a UID");
         uids.emplace_back(kind == ICAL_VTIMEZONE_COMPONENT ? "" : uid);
     }
-    if (uids.size() != cut.Components.size())
-        Unreadable("its components do not read back");
 
     std::string head = "BEGIN:VCALENDAR\r\n";
-    for (const std::string& p : cut.Properties)
+    for (const std::string_view p : cut.Properties)
         head += p;
     for (std::size_t i = 0; i < uids.size(); ++i) {
         if (uids[i].empty())
             head += cut.Components[i].second;
     }
     // The components of each UID, in the order the UIDs first appear.
+    std::vector<std::vector<std::size_t>> members;
     std::vector<CalendarResource> resources;
-    std::unordered_map<std::string, std::size_t> byUid;
+    std::unordered_map<std::string_view, std::size_t> byUid;
     for (std::size_t i = 0; i < uids.size(); ++i) {
         if (uids[i].empty())
             continue;
         const auto [at, added] = byUid.try_emplace(uids[i], resources.size());
-        if (added)
-            resources.push_back({uids[i], head});
-        resources[at->second].Text += cut.Components[i].second;
+        if (added) {
+            resources.push_back({uids[i], {}});
+            members.emplace_back();
+        }
+        members[at->second].push_back(i);
     }
-    for (CalendarResource& r : resources) {
-        r.Text += "END:VCALENDAR\r\n";
-        r.Hash = ContentHash(r.Text);
+    constexpr std::string_view kEnd = "END:VCALENDAR\r\n";
+    for (std::size_t r = 0; r < resources.size(); ++r) {
+        std::size_t size = head.size() + kEnd.size();
+        for (const std::size_t i : members[r])
+            size += cut.Components[i].second.size();
+        std::string& text = resources[r].Text;
+        text.reserve(size);
+        text = head;
+        for (const std::size_t i : members[r])
+            text += cut.Components[i].second;
+        text += kEnd;
+        resources[r].Hash = ContentHash(text);
     }
     return resources;
 }

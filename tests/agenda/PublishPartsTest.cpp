@@ -35,7 +35,7 @@ std::string Calendar(const std::string& stamp, const std::string& summary) {
         "\nEND:VEVENT\n"
         "BEGIN:VJOURNAL\nUID:main\nDTSTAMP:" +
         stamp +
-        "\nDESCRIPTION:ToDo\nEND:VJOURNAL\n"
+        "\nDESCRIPTION:ToDo: a line folded\n  where it was\nEND:VJOURNAL\n"
         "BEGIN:VEVENT\nUID:series-1\nDTSTAMP:" +
         stamp +
         "\nRECURRENCE-ID;TZID=Europe/Berlin:20250310T090000\n"
@@ -70,6 +70,12 @@ TEST(PublishSplit, OneCalendarPerUidWithItsTimezones) {
         EXPECT_EQ(Count(one.Text, "\n"), Count(one.Text, "\r\n"));
     }
     EXPECT_EQ(Count(r[0].Text, "RECURRENCE-ID;TZID=Europe/Berlin:20250310T090000"), 1u);
+    // The components go out as they were written, folds and all.
+    EXPECT_EQ(r[1].Text,
+              Crlf("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Brindle//test//EN\n" + kTimezone +
+                   "BEGIN:VJOURNAL\nUID:main\nDTSTAMP:20250101T000000Z\n"
+                   "DESCRIPTION:ToDo: a line folded\n  where it was\nEND:VJOURNAL\n"
+                   "END:VCALENDAR\n"));
 
     // The hash follows the content, not the time stamp of the save.
     const std::vector<CalendarResource> later =
@@ -82,15 +88,27 @@ TEST(PublishSplit, OneCalendarPerUidWithItsTimezones) {
     EXPECT_EQ(edited[1].Hash, r[1].Hash);
 }
 
-TEST(PublishSplit, RefusesAComponentWithoutUid) {
-    std::string text = Calendar("20250101T000000Z", "Course");
-    text.erase(text.find("UID:main\r\n"), 10);
-    try {
-        SplitCalendar(text);
-        FAIL() << "split";
-    } catch (const AgendaError& e) {
-        EXPECT_EQ(e.Status, kExitUnreadable);
-        EXPECT_NE(std::string(e.what()).find("VJOURNAL without a UID"), std::string::npos);
+TEST(PublishSplit, RefusesWhatDoesNotReadBack) {
+    const std::string good = Calendar("20250101T000000Z", "Course");
+    auto without = [&](const std::string& part) {
+        std::string text = good;
+        text.erase(text.find(part), part.size());
+        return text;
+    };
+    const std::pair<std::string, const char*> cases[] = {
+        {without("UID:main\r\n"), "a VJOURNAL without a UID"},
+        {without("END:VCALENDAR\r\n"), "it is no complete VCALENDAR"},
+        {without("BEGIN:VCALENDAR\r\n"), "it is no complete VCALENDAR"},
+        {good + good, "it is no complete VCALENDAR"},
+    };
+    for (const auto& [text, message] : cases) {
+        try {
+            SplitCalendar(text);
+            ADD_FAILURE() << "split: " << message;
+        } catch (const AgendaError& e) {
+            EXPECT_EQ(e.Status, kExitUnreadable);
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+        }
     }
 }
 
