@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "agenda/AgendaFixture.h"
@@ -154,6 +155,21 @@ class Publish : public ::testing::Test {
         EXPECT_EQ(compared.Status, 0) << compared.Out << compared.Err;
     }
 
+    // How many UIDs the store's export holds: one resource each.
+    int Uids() {
+        const std::string ics = RunAgenda(store.Path(), {"export-ics"}).Out;
+        std::set<std::string> uids;
+        for (std::size_t at = ics.find("\r\nUID:"); at != std::string::npos;
+             at = ics.find("\r\nUID:", at + 1))
+            uids.insert(ics.substr(at, ics.find('\r', at + 2) - at));
+        return static_cast<int>(uids.size());
+    }
+    std::string Summary(int created, int changed, int deleted, int unchanged) const {
+        return "published to " + Calendar() + ": " + std::to_string(created) + " new, " +
+               std::to_string(changed) + " changed, " + std::to_string(deleted) + " deleted, " +
+               std::to_string(unchanged) + " unchanged";
+    }
+
     TempFolder server, store;
     Env user{"BRINDLE_CALDAV_USER", "ana"};
     Env password{"BRINDLE_CALDAV_PASSWORD", "secret"};
@@ -179,9 +195,10 @@ TEST_F(Publish, PutsTheStoreOnTheCalendarAndFollowsEditsAndDeletions) {
     test::WriteStore(store, records, test::kSampleSettings);
     ASSERT_EQ(Client({"add", Calendar(), "someone-elses", "Not from Brindle"}).Status, 0);
 
+    const int uids = Uids();
     RunResult r = PublishStore();
     ASSERT_EQ(r.Status, 0) << r.Err;
-    EXPECT_EQ(r.Out, "published to " + Calendar() + ": 8 new, 0 changed, 0 deleted, 0 unchanged\n");
+    EXPECT_EQ(r.Out, Summary(uids, 0, 0, 0) + "\n");
     EXPECT_TRUE(store.Exists("Brindle.publish"));
     ExpectServerHoldsExport({"someone-elses"});
 
@@ -189,14 +206,14 @@ TEST_F(Publish, PutsTheStoreOnTheCalendarAndFollowsEditsAndDeletions) {
     test::WriteStore(store, records, test::kSampleSettings);
     r = PublishStore();
     ASSERT_EQ(r.Status, 0) << r.Err;
-    EXPECT_EQ(r.Out, "published to " + Calendar() + ": 0 new, 0 changed, 0 deleted, 8 unchanged\n");
+    EXPECT_EQ(r.Out, Summary(0, 0, 0, uids) + "\n");
 
     records = WithHeading(records, "5/03/2025", "Dentist, moved to room 2");
     records.pop_back();  // the appointment in April
     test::WriteStore(store, records, test::kSampleSettings);
     r = PublishStore();
     ASSERT_EQ(r.Status, 0) << r.Err;
-    EXPECT_EQ(r.Out, "published to " + Calendar() + ": 0 new, 1 changed, 1 deleted, 6 unchanged\n");
+    EXPECT_EQ(r.Out, Summary(0, 1, 1, uids - 2) + "\n");
     ExpectServerHoldsExport({"someone-elses"});
 }
 
@@ -221,14 +238,15 @@ TEST_F(Publish, AnAppointmentChangedOnTheServerIsLeftAlone) {
     records = WithHeading(records, "5/03/2025", "Dentist at 9");
     records = WithHeading(records, "1/03/2025", "Πρόβα, second");
     test::WriteStore(store, records, test::kSampleSettings);
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    // The other change goes up the first time; the conflict stays until it is resolved.
+    const int uids = Uids();
+    for (const std::string& summary : {Summary(0, 1, 0, uids - 2), Summary(0, 0, 0, uids - 1)}) {
         r = PublishStore();
         EXPECT_EQ(r.Status, 8) << r.Err;
+        EXPECT_EQ(r.Out, summary + ", 1 left alone\n");
         EXPECT_NE(r.Err.find(resource + " was changed on the server"), std::string::npos) << r.Err;
         EXPECT_NE(r.Err.find("412"), std::string::npos) << r.Err;
     }
-    EXPECT_EQ(r.Out, "published to " + Calendar() +
-                         ": 0 new, 0 changed, 0 deleted, 7 unchanged, 1 left alone\n");
     // The server holds the store's version of everything but the changed appointment.
     TempFolder work;
     const std::string mine = RunAgenda(store.Path(), {"export-ics"}).Out;
