@@ -10,6 +10,7 @@
 #include "agenda/EntryFormat.h"
 #include "agenda/ICalendar.h"
 #include "agenda/ImportCommand.h"
+#include "agenda/Publish.h"
 #include "agenda/StoreCheck.h"
 #include "agenda/StoreIdentity.h"
 #include "agenda/TextForms.h"
@@ -42,6 +43,10 @@ std::string AgendaUsage() {
            "                 one when the folder has none); only while Brindle is not\n"
            "                 running on the folder. An event whose date is taken is not\n"
            "                 imported: it is named and the exit status is 1\n"
+           "  publish URL    put the store on the CalDAV calendar at URL, one resource per\n"
+           "                 appointment; the user name and password come from ~/.netrc or\n"
+           "                 BRINDLE_CALDAV_USER and BRINDLE_CALDAV_PASSWORD. What was put\n"
+           "                 is recorded in Brindle.publish in the program folder\n"
            "\n"
            "options:\n"
            "  --folder DIR   the program folder holding the store (default: the folder\n"
@@ -52,7 +57,10 @@ std::string AgendaUsage() {
            "\n"
            "exit status: 0 done, 1 the store is damaged (import-ics: dates were taken),\n"
            "2 wrong command line (import-ics: the file cannot be read), 3 the store cannot\n"
-           "be read or written (or the output not written), 4 Brindle runs on the folder\n";
+           "be read or written (or the output not written); import-ics: 4 Brindle runs on\n"
+           "the folder; publish: 4 the server cannot be reached, 5 user name or password\n"
+           "refused (401), 6 not allowed (403), 7 no calendar at URL, 8 changed on the\n"
+           "server (412), 9 another server error\n";
 }
 
 namespace {
@@ -183,13 +191,22 @@ int List(const Job& job) {
     return kExitOk;
 }
 
-int ExportIcs(const Job& job) {
+// The store's own id, which the UIDs carry; a note about it goes to standard error.
+std::string IdOfStore(const Job& job) {
     std::string note;
-    const std::string id = StoreIdentity(job.Store.Folder, note);
+    std::string id = StoreIdentity(job.Store.Folder, note);
     if (!note.empty())
         job.Err << "brindle-agenda: " << note << "\n";
-    WriteICalendar(job.Store, job.Keys, id, job.Out);
+    return id;
+}
+
+int ExportIcs(const Job& job) {
+    WriteICalendar(job.Store, job.Keys, IdOfStore(job), job.Out);
     return kExitOk;
+}
+
+int Publish(const Job& job) {
+    return PublishStore(job.Store, job.Keys, IdOfStore(job), job.Options.Arguments[0], job.Out);
 }
 
 struct CommandInfo {
@@ -203,6 +220,7 @@ constexpr CommandInfo kCommands[] = {
     {"check", 0, 0, false, Check},          {"next", 0, 0, true, Next},
     {"month", 1, 1, true, Month},           {"list", 0, 1, true, List},
     {"export-ics", 0, 0, false, ExportIcs}, {"import-ics", 1, 1, false, nullptr},
+    {"publish", 1, 1, false, Publish},
 };
 
 const CommandInfo& Find(const std::string& name) {
@@ -267,6 +285,8 @@ AgendaOptions ParseAgendaOptions(const std::vector<std::string>& args) {
         o.Days = WholeNumber(o.Arguments[0]);
         if (!o.Days || *o.Days < 1)
             Usage("list: '" + o.Arguments[0] + "' is no number of days (1 or more)");
+    } else if (o.Command == "publish") {
+        CollectionUrl(o.Arguments[0]);
     }
     return o;
 }
