@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QVideoWidget>
 #include <QWidget>
 
 #include <cstdio>
