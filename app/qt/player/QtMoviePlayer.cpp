@@ -335,6 +335,7 @@ void QtMoviePlayer::Play() {
     }
     ended_ = false;
     playing_ = true;
+    lastNotice_.reset();
     stream_->Play();
     positionTimer_.start();
 }
@@ -446,6 +447,10 @@ void QtMoviePlayer::NoticePosition() {
         return;
     }
     const double seconds = GetPos();
+    if (lastNotice_ && *lastNotice_ == seconds) {
+        return;  // not moved since the last notice (still starting, or held up)
+    }
+    lastNotice_ = seconds;
     Notify("position", [&] {
         if (On.PositionChange) {
             On.PositionChange(seconds, PositionText(seconds));

@@ -136,6 +136,7 @@ class QtMoviePlayer final : public QObject, public MoviePlayer {
     unsigned loadGeneration_ = 0;
     bool leftPressed_ = false;
     QTimer positionTimer_;
+    std::optional<double> lastNotice_;
     std::string lastError_;
 };
 
