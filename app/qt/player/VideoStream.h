@@ -39,7 +39,8 @@ class VideoStream {
     // Paused shows the frame at the position; Playing runs from it.
     virtual void Play() = 0;
     virtual void Pause() = 0;
-    // Moves to `ns` nanoseconds (an accurate, flushing seek) at `rate` times normal speed.
+    // Moves to `ns` nanoseconds (an accurate, flushing seek) at `rate` times normal speed. An end
+    // reported before the seek and not yet taken is dropped: it belongs to the old position.
     virtual void Seek(std::int64_t ns, double rate) = 0;
     // Nanoseconds; -1 when the media stack does not know.
     virtual std::int64_t Position() const = 0;

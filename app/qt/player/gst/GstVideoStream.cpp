@@ -130,6 +130,10 @@ class GstVideoStream final : public VideoStream {
     void Pause() override { gst_element_set_state(playbin_, GST_STATE_PAUSED); }
 
     void Seek(std::int64_t ns, double rate) override {
+        {
+            std::lock_guard lock(mutex_);
+            std::erase_if(events_, [](const auto& e) { return e.first == Event::Ended; });
+        }
         const auto flags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
         gst_element_seek(playbin_, rate, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET,
                          std::max<std::int64_t>(0, ns), GST_SEEK_TYPE_NONE, 0);
