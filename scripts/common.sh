@@ -4,7 +4,8 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PACKAGES=(
   cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev fp-utils
-  qt6-base-dev qt6-multimedia-dev libx11-dev libxext-dev libxtst-dev
+  qt6-base-dev libx11-dev libxext-dev libxtst-dev
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-x
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   gstreamer1.0-plugins-ugly gstreamer1.0-libav
   xvfb xauth trayer ffmpeg fonts-dejavu-core x11-utils desktop-file-utils

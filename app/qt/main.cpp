@@ -7,7 +7,6 @@
 #include "qt/DesktopEntry.h"
 #include "qt/ProgramHost.h"
 #include "qt/SingleInstance.h"
-#include "qt/player/MediaBackend.h"
 #include "qt/player/QtMoviePlayer.h"
 #include "startup/Events.h"
 
@@ -25,7 +24,6 @@ int main(int argc, char** argv) {
         std::fputs(brindle::qt::DesktopEntryText(argv[2]).c_str(), stdout);
         return 0;
     }
-    brindle::qt::PrepareMediaBackend();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brindle"));
     // The program ends when its last form is unloaded, not when a window happens to close.

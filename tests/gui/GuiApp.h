@@ -9,8 +9,6 @@
 #include <QTimer>
 #include <functional>
 
-#include "qt/player/MediaBackend.h"
-
 namespace brindle::test {
 
 // The test program's QApplication, made on first use. Never made at static initialisation:
@@ -19,10 +17,7 @@ inline QApplication& GuiApp() {
     static int argc = 1;
     static char name[] = "brindle_gui_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        brindle::qt::PrepareMediaBackend();
-        return new QApplication(argc, argv);
-    }();
+    static QApplication* app = new QApplication(argc, argv);
     return *app;
 }
 

@@ -75,6 +75,21 @@ double Changed(const QImage& a, const QImage& b) {
     return double(differing) / double(((a.width() + 1) / 2) * ((a.height() + 1) / 2));
 }
 
+// The share of `img` that is not black, 0 to 1.
+double Lit(const QImage& img) {
+    if (img.isNull())
+        return 0.0;
+    long lit = 0;
+    for (int y = 0; y < img.height(); y += 2) {
+        for (int x = 0; x < img.width(); x += 2) {
+            const QRgb p = img.pixel(x, y);
+            if (qRed(p) + qGreen(p) + qBlue(p) > 60)
+                ++lit;
+        }
+    }
+    return double(lit) / double(((img.width() + 1) / 2) * ((img.height() + 1) / 2));
+}
+
 QRect ToQRect(const Rect& r) {
     return QRect(int(r.Left + 0.5), int(r.Top + 0.5), int(r.Width), int(r.Height));
 }
@@ -209,6 +224,28 @@ TEST_F(PlayingProgram, SpaceBarPlaysAndPausesTheMainVideo) {
 
     PressSpace(x, w, onBackground);
     EXPECT_TRUE(WaitFor([&] { return Moving(w, 300); }, 8000)) << "space did not play again";
+    EXPECT_EQ(program.Process().state(), QProcess::Running);
+}
+
+TEST_F(PlayingProgram, TheMainVideoShowsItsFirstFrameAtStartAndAgainAfterItEnds) {
+    PutMainVideo(0, 4, false, false);  // the whole file: it ends by reaching its end
+    const unsigned long w = StartAndFind();
+    ASSERT_NE(w, 0u);
+    // Before anything plays, the clip's first frame fills the player (the test pattern is
+    // bright; an empty player is black).
+    EXPECT_TRUE(WaitFor([&] { return Lit(PlayerArea(w)) > 0.5; }, 8000)) << "the player is black";
+    const QImage first = PlayerArea(w);
+    Save(x.Grab(w), "LargeForm-first-frame.png");
+    EXPECT_FALSE(Moving(w)) << "plays before it is asked to";
+
+    PressSpace(x, w, QPoint(20, 300));
+    EXPECT_TRUE(WaitFor([&] { return Moving(w, 300); }, 8000)) << "space did not play";
+    ASSERT_TRUE(WaitFor([&] { return !Moving(w, 500); }, 10000)) << "the clip did not end";
+    // Stopped at its start: the first frame again, not a black rectangle.
+    EXPECT_TRUE(WaitFor([&] { return Changed(PlayerArea(w), first) < 0.02; }, 4000))
+        << "not the first frame after the end";
+    Save(x.Grab(w), "LargeForm-after-clip.png");
+    EXPECT_GT(Lit(PlayerArea(w)), 0.5);
     EXPECT_EQ(program.Process().state(), QProcess::Running);
 }
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QVideoWidget>
 #include <QWidget>
 #include <memory>
 #include <vector>

@@ -6,8 +6,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
-#include <QVideoWidget>
 #include <QWidget>
 
 #include <cstdio>
@@ -159,6 +159,22 @@ TEST_F(PlayerTest, SeeksBeforePlayAndRestartsAfterTheEnd) {
     Pump(200);
     EXPECT_GE(player_->GetPos(), 1.5);
     ASSERT_TRUE(WaitUntil([&] { return ends_ == 2; }, 3000));
+}
+
+TEST_F(PlayerTest, AnEndReachedBeforeASeekIsNotReportedAfterIt) {
+    Load("clip.avi");
+    player_->SetPos(1.5);
+    player_->Play();
+    // The file ends while the program is busy elsewhere; then a clip point sends it back, the
+    // way the one-second tick does when a clip ends at the file's end.
+    QThread::msleep(1500);
+    player_->SetPos(0.2);
+    Pump(600);
+    EXPECT_EQ(ends_, 0) << "the end before the seek was reported after it";
+    EXPECT_GT(player_->GetPos(), 0.2);
+    ASSERT_TRUE(WaitUntil([&] { return ends_ == 1; }, 4000));
+    Pump(300);
+    EXPECT_EQ(ends_, 1);
 }
 
 TEST_F(PlayerTest, SeekAskedForWhileLoadingIsHonouredOnceLoaded) {

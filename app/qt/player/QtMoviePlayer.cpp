@@ -1,31 +1,109 @@
 #include "qt/player/QtMoviePlayer.h"
 
-#include <QAudioOutput>
+#include <dlfcn.h>
+
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMouseEvent>
-#include <QTimer>
-#include <QUrl>
-#include <QVideoWidget>
 #include <QtDebug>
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <filesystem>
 
 #include "qt/MouseCodes.h"
 #include "qt/player/StreamStart.h"
 
+// After Qt: Xlib defines macros that clash with Qt's names.
+#include <X11/Xlib.h>
+
 namespace brindle::qt {
 namespace {
 
-constexpr qint64 kPositionNoticeMs = 250;
+constexpr int kPositionNoticeMs = 250;
+constexpr int kSeekGraceMs = 1000;
+constexpr const char* kMediaLibrary = "libbrindle-video.so";
 
 std::string PositionText(double seconds) {
     const int minutes = static_cast<int>(seconds / 60.0);
     return QString::asprintf("%d:%05.2f", minutes, seconds - 60.0 * minutes).toStdString();
 }
 
+Display* XDisplay() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->display() : nullptr;
+}
+
+struct MediaStack {
+    OpenVideoStreamFn open = nullptr;
+    std::string failure;
+};
+
+// Loads the media stack's library once: beside the program first (the program folder, also when
+// installed), then where the build put it (for the tests, which run from elsewhere).
+const MediaStack& LoadMediaStack() {
+    static const MediaStack stack = [] {
+        MediaStack s;
+        std::vector<std::string> candidates;
+        std::error_code ec;
+        const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (!ec) {
+            candidates.push_back((exe.parent_path() / kMediaLibrary).string());
+        }
+#ifdef BRINDLE_VIDEO_LIBRARY
+        candidates.emplace_back(BRINDLE_VIDEO_LIBRARY);
+#endif
+        for (const std::string& path : candidates) {
+            if (!std::filesystem::exists(path, ec)) {
+                continue;
+            }
+            void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (!library) {
+                s.failure = dlerror();
+                continue;
+            }
+            s.open = reinterpret_cast<OpenVideoStreamFn>(dlsym(library, kOpenVideoStreamSymbol));
+            if (s.open) {
+                return s;
+            }
+            s.failure = path + " has no player";
+        }
+        if (s.failure.empty()) {
+            s.failure = std::string(kMediaLibrary) + " is missing";
+        }
+        return s;
+    }();
+    return stack;
+}
+
+bool& MediaStackWasLoaded() {
+    static bool loaded = false;
+    return loaded;
+}
+
 }  // namespace
+
+VideoArea::VideoArea(QWidget* parent) : QWidget(parent) {
+    // Only this area gets an X window of its own; the other controls of the calendar window stay
+    // drawn by Qt into the window itself.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+    setAttribute(Qt::WA_NativeWindow);
+    setAttribute(Qt::WA_PaintOnScreen);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    if (Display* display = XDisplay()) {
+        // The X server fills whatever the media stack has not drawn (nothing loaded, borders).
+        XSetWindowBackground(display, winId(), BlackPixel(display, DefaultScreen(display)));
+    }
+}
+
+void VideoArea::paintEvent(QPaintEvent*) {
+    if (OnExpose) {
+        OnExpose();
+    }
+}
 
 template <typename F>
 void QtMoviePlayer::Notify(const char* what, F&& call) {
@@ -38,123 +116,208 @@ void QtMoviePlayer::Notify(const char* what, F&& call) {
     }
 }
 
-QtMoviePlayer::QtMoviePlayer(QWidget* window)
-    : player_(new QMediaPlayer(this)), video_(new QVideoWidget(window)) {
-    // No sound output until a volume above 0 is asked for: the program keeps its clips silent,
-    // and opening the sound device costs start-up time (and fails on machines without one).
-    player_->setVideoOutput(video_.data());
+QtMoviePlayer::QtMoviePlayer(QWidget* window) : video_(new VideoArea(window)) {
     // The player's control name on its window.
     video_->setObjectName(QStringLiteral("MoviePlayer"));
     video_->setAccessibleName(QStringLiteral("Video player"));
     video_->setFocusPolicy(Qt::StrongFocus);
     video_->installEventFilter(this);
-    WatchVideoWindows();
+    video_->OnExpose = [this] {
+        if (stream_) {
+            stream_->Redraw();
+        } else if (Display* display = XDisplay()) {
+            XClearWindow(display, video_->winId());
+        }
+    };
     video_->show();
-    sincePositionNotice_.start();
-
-    connect(player_, &QMediaPlayer::mediaStatusChanged, this, &QtMoviePlayer::OnStatus);
-    connect(player_, &QMediaPlayer::positionChanged, this, &QtMoviePlayer::OnPosition);
-    connect(player_, &QMediaPlayer::errorOccurred, this, &QtMoviePlayer::OnError);
+    positionTimer_.setInterval(kPositionNoticeMs);
+    connect(&positionTimer_, &QTimer::timeout, this, &QtMoviePlayer::NoticePosition);
 }
 
 QtMoviePlayer::~QtMoviePlayer() {
-    player_->stop();
-    player_->setVideoOutput(nullptr);
+    stream_.reset();
     delete video_.data();
 }
 
-bool QtMoviePlayer::HasMedia() const {
-    const auto status = player_->mediaStatus();
-    return status != QMediaPlayer::NoMedia && status != QMediaPlayer::InvalidMedia &&
-           !player_->source().isEmpty();
+bool QtMoviePlayer::MediaStackLoaded() {
+    return MediaStackWasLoaded();
 }
 
-bool QtMoviePlayer::IsLoading() const {
-    return player_->mediaStatus() == QMediaPlayer::LoadingMedia;
+bool QtMoviePlayer::HasMedia() const {
+    return stream_ && loaded_ && !failed_;
+}
+
+void QtMoviePlayer::Unload() {
+    stream_.reset();
+    loaded_ = failed_ = playing_ = ended_ = false;
+    seeking_.reset();
+    positionTimer_.stop();
+    if (video_) {
+        video_->update();
+    }
 }
 
 void QtMoviePlayer::SetFileName(const std::string& path) {
     ++loadGeneration_;
+    Unload();
     fileName_ = path;
     pendingSeek_.reset();
     lastError_.clear();
     startOffset_ = 0.0;
     if (path.empty()) {
-        player_->setSource(QUrl());
         return;
     }
-    const QString file = QString::fromStdString(path);
-    if (!QFileInfo(file).isFile()) {
-        player_->setSource(QUrl());
+    // A missing file is told without loading the media stack.
+    if (!QFileInfo(QString::fromStdString(path)).isFile()) {
         throw PlayerError("Video file not found: " + path);
     }
+    const MediaStack& stack = LoadMediaStack();
+    if (!stack.open) {
+        throw PlayerError("Video cannot be shown: " + stack.failure);
+    }
+    MediaStackWasLoaded() = true;
     startOffset_ = MpegStreamStart(path);
-    player_->setSource(QUrl::fromLocalFile(file));
+
+    VideoStream::Options options;
+    options.path = path;
+    options.window = static_cast<unsigned long>(video_->winId());
+    options.width = video_->width();
+    options.height = video_->height();
+    options.keepAspect = AspectRatio();
+    options.sound = volume_ > 0;
+    options.context = this;
+    options.wake = [](void* context) {
+        // From the media stack's threads: take the events on the user-interface thread.
+        QMetaObject::invokeMethod(static_cast<QtMoviePlayer*>(context), &QtMoviePlayer::TakeEvents,
+                                  Qt::QueuedConnection);
+    };
+    std::string error;
+    stream_.reset(stack.open(options, error));
+    if (!stream_) {
+        throw PlayerError("Video file cannot be played: " + path + " (" + error + ")");
+    }
     const unsigned generation = loadGeneration_;
     WaitForLoad();
     if (generation != loadGeneration_) {
         return;  // superseded by a load made while this one waited
     }
-    if (HasMedia() && !IsLoading()) {
-        ApplyPendingSeek();
+    if (failed_) {
+        const std::string reason = lastError_;
+        Unload();
+        throw PlayerError("Video file cannot be played: " + path + " (" + reason + ")");
     }
-    if (player_->mediaStatus() == QMediaPlayer::InvalidMedia) {
-        throw PlayerError("Video file cannot be played: " + path + " (" + lastError_.toStdString() +
-                          ")");
+    if (volume_ > 0) {
+        stream_->SetVolume(volume_ / 100.0);
+    }
+    if (loaded_) {
+        // A start time the media stack does not use (it begins the time line at 0) is no offset.
+        const std::int64_t length = stream_->Length();
+        if (length > 0 && startOffset_ * 1e9 >= static_cast<double>(length)) {
+            startOffset_ = 0.0;
+        }
+        ApplyPendingSeek();
     }
 }
 
 void QtMoviePlayer::WaitForLoad() {
-    if (!IsLoading()) {
-        return;
-    }
     QEventLoop loop;
-    QTimer timeout;
-    timeout.setSingleShot(true);
+    QTimer check;
+    QElapsedTimer clock;
+    clock.start();
     const unsigned generation = loadGeneration_;
-    auto check = [this, &loop, generation] {
-        if (generation != loadGeneration_ || !IsLoading()) {
+    connect(&check, &QTimer::timeout, &loop, [&] {
+        TakeEvents();
+        if (generation != loadGeneration_ || loaded_ || failed_ ||
+            clock.elapsed() >= kLoadTimeoutMs) {
             loop.quit();
         }
-    };
-    connect(player_, &QMediaPlayer::mediaStatusChanged, &loop, check);
-    connect(player_, &QMediaPlayer::sourceChanged, &loop, check);
-    connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timeout.start(kLoadTimeoutMs);
+    });
+    check.start(5);
     const bool outerWaiting = waiting_;
     waiting_ = true;
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     waiting_ = outerWaiting;
 }
 
+void QtMoviePlayer::TakeEvents() {
+    const unsigned generation = loadGeneration_;
+    std::string text;
+    while (stream_ && generation == loadGeneration_) {
+        const VideoStream::Event event = stream_->Next(text);
+        if (event == VideoStream::Event::Nothing) {
+            return;
+        }
+        switch (event) {
+            case VideoStream::Event::Ready:
+                loaded_ = true;
+                seeking_.reset();
+                break;
+            case VideoStream::Event::Failed:
+                lastError_ = text;
+                if (!loaded_) {
+                    failed_ = true;
+                } else {
+                    qWarning("Video playback failed: %s", text.c_str());
+                    playing_ = false;
+                    positionTimer_.stop();
+                }
+                break;
+            case VideoStream::Event::Ended:
+                if (!playing_) {
+                    break;
+                }
+                playing_ = false;
+                ended_ = true;
+                positionTimer_.stop();
+                if (!waiting_) {
+                    Notify("end of playback", [&] {
+                        if (On.EndOfStream) {
+                            On.EndOfStream();
+                        }
+                    });
+                }
+                break;
+            case VideoStream::Event::Nothing:
+                break;
+        }
+    }
+}
+
 double QtMoviePlayer::Duration() const {
     if (!HasMedia()) {
         return 0.0;
     }
-    return std::max(0.0, static_cast<double>(player_->duration()) / 1000.0 - startOffset_);
+    const std::int64_t length = stream_->Length();
+    if (length <= 0) {
+        return 0.0;
+    }
+    return std::max(0.0, static_cast<double>(length) / 1e9 - startOffset_);
 }
 
 void QtMoviePlayer::SetPlaybackRate(int rate) {
     if (rate <= 0) {
         throw PlayerError("Playback rate must be positive");
     }
-    player_->setPlaybackRate(rate);
+    if (rate != rate_) {
+        rate_ = rate;
+        if (HasMedia()) {
+            SeekTo(GetPos());
+        }
+    }
 }
 
 void QtMoviePlayer::SetSoundVolume(int volume) {
-    const int clamped = std::clamp(volume, 0, 100);
-    if (!audio_) {
-        if (clamped == 0)
-            return;
-        audio_ = new QAudioOutput(this);
-        player_->setAudioOutput(audio_);
+    volume_ = std::clamp(volume, 0, 100);
+    if (stream_) {
+        stream_->SetVolume(volume_ / 100.0);
     }
-    audio_->setVolume(static_cast<float>(clamped) / 100.0f);
-    audio_->setMuted(clamped == 0);
 }
 
 void QtMoviePlayer::SetAspectRatio(bool keep) {
     video_->setAspectRatioMode(keep ? Qt::KeepAspectRatio : Qt::IgnoreAspectRatio);
+    if (stream_) {
+        stream_->SetArea(video_->width(), video_->height(), keep);
+    }
 }
 
 bool QtMoviePlayer::AspectRatio() const {
@@ -162,47 +325,72 @@ bool QtMoviePlayer::AspectRatio() const {
 }
 
 void QtMoviePlayer::Play() {
-    // The backend "plays" even a source it failed to load; nothing to start then.
-    if (HasMedia()) {
-        player_->play();
+    // Nothing to start without a loaded file.
+    if (!HasMedia()) {
+        return;
     }
+    if (ended_) {
+        // Like a fresh start: from the beginning, unless a clip point follows.
+        SeekTo(0.0);
+    }
+    ended_ = false;
+    playing_ = true;
+    lastNotice_.reset();
+    stream_->Play();
+    positionTimer_.start();
 }
 
 void QtMoviePlayer::Pause() {
     if (HasMedia()) {
-        player_->pause();
+        stream_->Pause();
+        playing_ = false;
+        positionTimer_.stop();
     }
 }
 
 void QtMoviePlayer::Stop() {
-    player_->stop();
+    if (!HasMedia()) {
+        return;
+    }
+    playing_ = false;
+    ended_ = false;
+    positionTimer_.stop();
+    stream_->Pause();
+    SeekTo(0.0);
 }
 
-qint64 QtMoviePlayer::ToPlayerMs(double seconds) const {
+std::int64_t QtMoviePlayer::ToStreamNs(double seconds) const {
     // The start of the file, rather than the first time stamp, shows the most of an MPEG stream.
     if (!(seconds > 0.0)) {
         return 0;
     }
-    const qint64 ms = std::llround((seconds + startOffset_) * 1000.0);
-    const qint64 end = player_->duration();
-    return end > 0 ? std::min(ms, end) : ms;
+    const auto ns = static_cast<std::int64_t>(std::llround((seconds + startOffset_) * 1e9));
+    const std::int64_t end = stream_ ? stream_->Length() : -1;
+    return end > 0 ? std::min(ns, end) : ns;
+}
+
+void QtMoviePlayer::SeekTo(double seconds) {
+    seeking_ = std::max(0.0, seconds);
+    sinceSeek_.start();
+    ended_ = false;
+    stream_->Seek(ToStreamNs(seconds), rate_);
 }
 
 void QtMoviePlayer::SetPos(double seconds) {
-    if (IsLoading() || !HasMedia()) {
-        // The backend ignores seeks before the media is loaded; applied once it is.
+    if (!HasMedia()) {
+        // Before the file is loaded (a timer during the load): applied once it is.
         pendingSeek_ = seconds;
         return;
     }
     pendingSeek_.reset();
-    player_->setPosition(ToPlayerMs(seconds));
+    SeekTo(seconds);
 }
 
 void QtMoviePlayer::ApplyPendingSeek() {
-    if (pendingSeek_) {
+    if (pendingSeek_ && HasMedia()) {
         const double seconds = *pendingSeek_;
         pendingSeek_.reset();
-        player_->setPosition(ToPlayerMs(seconds));
+        SeekTo(seconds);
     }
 }
 
@@ -213,8 +401,15 @@ double QtMoviePlayer::GetPos() const {
     if (!HasMedia()) {
         return 0.0;
     }
-    const double seconds = static_cast<double>(player_->position()) / 1000.0 - startOffset_;
-    return std::clamp(seconds, 0.0, Duration());
+    // Until the media stack has finished a seek it may still report the old place.
+    if (seeking_ && sinceSeek_.elapsed() < kSeekGraceMs) {
+        return std::min(*seeking_, Duration());
+    }
+    const std::int64_t at = stream_->Position();
+    if (at < 0) {
+        return seeking_ ? std::min(*seeking_, Duration()) : 0.0;
+    }
+    return std::clamp(static_cast<double>(at) / 1e9 - startOffset_, 0.0, Duration());
 }
 
 void QtMoviePlayer::ResizeControl(int width, int height) {
@@ -247,17 +442,30 @@ void QtMoviePlayer::SetFocus() {
     video_->setFocus(Qt::OtherFocusReason);
 }
 
-void QtMoviePlayer::WatchVideoWindows() {
-    // The picture may be drawn by child widgets of the video area; their clicks count too.
-    for (QWidget* child : video_->findChildren<QWidget*>()) {
-        child->installEventFilter(this);
+void QtMoviePlayer::NoticePosition() {
+    if (waiting_ || !playing_) {
+        return;
     }
+    const double seconds = GetPos();
+    if (lastNotice_ && *lastNotice_ == seconds) {
+        return;  // not moved since the last notice (still starting, or held up)
+    }
+    lastNotice_ = seconds;
+    Notify("position", [&] {
+        if (On.PositionChange) {
+            On.PositionChange(seconds, PositionText(seconds));
+        }
+    });
 }
 
 bool QtMoviePlayer::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
-    if (type == QEvent::ChildAdded) {
-        WatchVideoWindows();
+    if (type == QEvent::Resize && stream_) {
+        stream_->SetArea(video_->width(), video_->height(), AspectRatio());
+        if (HasMedia() && !playing_ && !seeking_) {
+            // A still picture is drawn again at the new size.
+            SeekTo(GetPos());
+        }
         return false;
     }
     const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
@@ -286,44 +494,6 @@ bool QtMoviePlayer::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return true;
-}
-
-void QtMoviePlayer::OnStatus(QMediaPlayer::MediaStatus status) {
-    if (status == QMediaPlayer::LoadedMedia && !player_->source().isEmpty()) {
-        // A start time the backend does not use (it begins the time line at 0) is no offset.
-        if (startOffset_ * 1000.0 >= static_cast<double>(player_->duration())) {
-            startOffset_ = 0.0;
-        }
-        // The backend drops a seek made from inside its own status report; seek just after.
-        QMetaObject::invokeMethod(this, &QtMoviePlayer::ApplyPendingSeek, Qt::QueuedConnection);
-    }
-    if (status == QMediaPlayer::EndOfMedia && !waiting_) {
-        Notify("end of playback", [&] {
-            if (On.EndOfStream) {
-                On.EndOfStream();
-            }
-        });
-    }
-}
-
-void QtMoviePlayer::OnPosition(qint64) {
-    if (waiting_ || player_->playbackState() != QMediaPlayer::PlayingState ||
-        sincePositionNotice_.elapsed() < kPositionNoticeMs) {
-        return;
-    }
-    sincePositionNotice_.restart();
-    const double seconds = GetPos();
-    Notify("position", [&] {
-        if (On.PositionChange) {
-            On.PositionChange(seconds, PositionText(seconds));
-        }
-    });
-}
-
-void QtMoviePlayer::OnError(QMediaPlayer::Error error, const QString& text) {
-    if (error != QMediaPlayer::NoError) {
-        lastError_ = text;
-    }
 }
 
 }  // namespace brindle::qt
