@@ -30,6 +30,12 @@ Bytes ReadFileFrom(FileSystem& files, const std::filesystem::path& path, std::si
 // is removed again and FileError raised.
 void WriteFileSynced(FileSystem& files, const std::filesystem::path& path, const Bytes& data);
 
+// Writes `data` to a new file named `path`, or, when that name is taken, `path` with ".1", ".2"
+// and so on added; an existing file is never replaced. The file is flushed to the disk. Returns
+// the name written; raises FileError when no file could be written.
+std::filesystem::path WriteFreshFileSynced(FileSystem& files, const std::filesystem::path& path,
+                                           const Bytes& data);
+
 // Flushes the folder's entries (renames, removals) to the disk.
 void SyncFolder(FileSystem& files, const std::filesystem::path& folder);
 

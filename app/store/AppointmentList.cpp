@@ -68,6 +68,25 @@ AppointmentList AppointmentList::FromFile(Bytes file, std::size_t count,
     return list;
 }
 
+std::size_t AppointmentList::WholeRecordsIn(const Bytes& file, std::size_t limit,
+                                            bool stopAtBlank) {
+    std::size_t whole = 0;
+    std::size_t pos = 0;
+    while (whole < limit && pos < file.size()) {
+        const std::uint8_t* p = file.data() + pos;
+        const std::size_t length = RecordLength(p, file.size() - pos);
+        if (length == 0)
+            break;
+        if (stopAtBlank && length == kBlankRecordSize &&
+            std::all_of(p, p + length, [](std::uint8_t b) { return b == 0; })) {
+            break;
+        }
+        pos += length;
+        ++whole;
+    }
+    return whole;
+}
+
 void AppointmentList::clear() {
     rows_.clear();
     long_.clear();

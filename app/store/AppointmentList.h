@@ -50,6 +50,10 @@ class AppointmentList {
     // ignored. `wholeRecords` tells how many of them the file held in full.
     static AppointmentList FromFile(Bytes file, std::size_t count, std::size_t& wholeRecords);
 
+    // How many whole records `file` holds from byte 0, counting no further than `limit`. With
+    // `stopAtBlank` the count ends before the first blank record (the spare).
+    static std::size_t WholeRecordsIn(const Bytes& file, std::size_t limit, bool stopAtBlank);
+
     std::size_t size() const { return rows_.size(); }
     bool empty() const { return rows_.empty(); }
     void clear();
