@@ -92,6 +92,10 @@ class AppointmentList {
     // The appointment file's bytes of all records, back to back. Raises RecordTooLong, naming the
     // record's date, when a text is longer than the file can store.
     Bytes Encode() const;
+    // The same bytes as runs of the list's own buffer, in order, neighbouring records joined into
+    // one run: a save writes them as they are, copying nothing. Valid until the list changes.
+    // Raises RecordTooLong as Encode does.
+    std::vector<ByteSpan> Pieces() const;
 
     bool operator==(const AppointmentList& other) const;
     bool operator==(const std::vector<AppointmentRecord>& records) const;

@@ -135,14 +135,26 @@ bool SaveAppointments(AppointmentStore& store, SettingsRecord& settings, DataFol
     SettingsRecord counted = settings;
     counted.AppointmentCount = count;
     const bool keep = old == OldBytes::Keep && !store.WriteAnew;
-    auto withOld = [&](const char* name, Bytes head) {
-        const bool damaged = name == std::string(kSettingsFileName) && store.SettingsWriteAnew;
-        return keep && !damaged ? WithOldTail(folder, name, std::move(head)) : head;
-    };
+    // The records are written straight from the store's buffer; only the settings record and
+    // the old bytes behind the records are read into buffers of their own.
     std::vector<FileContents> pair;
+    Bytes tail;
     try {
-        pair = {{kSettingsFileName, withOld(kSettingsFileName, EncodeSettings(counted))},
-                {kAppointmentFileName, withOld(kAppointmentFileName, store.Appointments.Encode())}};
+        Bytes settingsBytes = EncodeSettings(counted);
+        if (keep && !store.SettingsWriteAnew)
+            settingsBytes = WithOldTail(folder, kSettingsFileName, std::move(settingsBytes));
+        std::vector<ByteSpan> records = store.Appointments.Pieces();
+        if (keep) {
+            std::size_t length = 0;
+            for (const ByteSpan& p : records)
+                length += p.size();
+            tail = ReadSetMemberFrom(*folder.Files, folder.Path, kAppointmentFileName, length);
+            if (!tail.empty())
+                records.emplace_back(tail);
+        }
+        pair.reserve(2);
+        pair.emplace_back(kSettingsFileName, std::move(settingsBytes));
+        pair.emplace_back(kAppointmentFileName, std::move(records));
     } catch (const RecordTooLong& e) {
         store.Unsaved = true;
         desktop.ShowMessage(std::string("Brindle did not save your appointments. ") + e.what());
