@@ -108,14 +108,14 @@ int Check(const Job& job) {
     std::string& out = job.Out.Buffer();
     out += std::to_string(s.Count) + " appointments in \"" + s.Folder.string() + "\" (" +
            kAppointmentFileName + ": " + std::to_string(s.DetailsSize) + " bytes)\n";
-    const std::vector<std::string> findings = CheckStore(s, job.Keys);
-    for (const std::string& f : findings)
+    const StoreFindings findings = CheckStore(s, job.Keys);
+    for (const std::string& f : findings.Lines)
         out += "damaged: " + f + "\n";
-    if (findings.empty())
+    if (findings.Total == 0)
         out += "no damage found\n";
     else
-        out += std::to_string(findings.size()) + " problems found; nothing was repaired\n";
-    return findings.empty() ? kExitOk : kExitDamaged;
+        out += std::to_string(findings.Total) + " problems found; nothing was repaired\n";
+    return findings.Total == 0 ? kExitOk : kExitDamaged;
 }
 
 int Next(const Job& job) {

@@ -12,9 +12,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Whether something is there by that name (reading it then says whether it is a file).
 bool IsFile(const fs::path& path, std::int64_t* changedAt) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (::stat(path.c_str(), &info) != 0)
         return false;
     if (changedAt)
         *changedAt = static_cast<std::int64_t>(info.st_mtime);
@@ -41,32 +42,43 @@ AgendaStore LoadAgendaStore(const fs::path& folder) {
     AgendaStore store;
     store.Folder = folder;
     const fs::path settingsPath = folder / kSettingsFileName;
-    if (!IsFile(settingsPath, &store.ChangedAt)) {
+    const bool settingsThere = IsFile(settingsPath, &store.ChangedAt);
+    store.DetailsMissing = !IsFile(folder / kAppointmentFileName, &store.ChangedAt);
+    if (!settingsThere && store.DetailsMissing) {
         throw AgendaError(kExitUnreadable,
                           "no " + std::string(kSettingsFileName) + " in \"" + folder.string() +
                               "\": without it the number of appointments is unknown");
     }
-    const Bytes settings = ReadMember(folder, kSettingsFileName);
-    // The size letter's length and text, then the count.
-    const std::size_t letterBytes =
-        settings.size() >= 2 ? std::size_t(settings[0]) | (std::size_t(settings[1]) << 8) : 0;
-    if (settings.size() < 2 + letterBytes + 2) {
-        throw AgendaError(kExitUnreadable, settingsPath.string() +
-                                               " is damaged: " + std::to_string(settings.size()) +
-                                               " bytes are too few to hold the count");
-    }
-    store.Settings.AppointmentCount = -1;
-    DecodeSettings(settings, store.Settings);
-    if (store.Settings.AppointmentCount < 0) {
-        throw AgendaError(kExitUnreadable, settingsPath.string() + " is damaged: it counts " +
-                                               std::to_string(store.Settings.AppointmentCount) +
-                                               " appointments");
-    }
-    store.Count = static_cast<std::size_t>(store.Settings.AppointmentCount);
-
-    store.DetailsMissing = !IsFile(folder / kAppointmentFileName, &store.ChangedAt);
+    const Bytes settings = settingsThere ? ReadMember(folder, kSettingsFileName) : Bytes{};
+    const bool whole = DecodeSettings(settings, store.Settings);
     Bytes details = ReadMember(folder, kAppointmentFileName);
     store.DetailsSize = details.size();
+    // The count the program starts with: the settings' count when the appointment file holds
+    // that many records, else the records the file holds.
+    const RecordCount c = CountToRead(whole, store.Settings.AppointmentCount, details);
+    store.Count = c.Count;
+    if (c.FromFile) {
+        std::string why;
+        if (!settingsThere)
+            why = std::string(kSettingsFileName) + " is missing";
+        else if (!whole)
+            why = settingsPath.string() + " is damaged: its " + std::to_string(settings.size()) +
+                  " bytes cannot be read as a settings record";
+        else if (store.Settings.AppointmentCount < 0)
+            why = settingsPath.string() + " is damaged: it counts " +
+                  std::to_string(store.Settings.AppointmentCount) + " appointments";
+        else if (store.DetailsMissing)
+            why = std::string(kAppointmentFileName) + " is missing, but " + kSettingsFileName +
+                  " counts " + std::to_string(store.Settings.AppointmentCount) + " appointments";
+        else
+            why = std::string(kAppointmentFileName) + " is short: it holds " +
+                  std::to_string(c.WholeRecords) + " whole records of the " +
+                  std::to_string(store.Settings.AppointmentCount) + " appointments " +
+                  kSettingsFileName + " counts";
+        store.CountDamage = why + "; the " + std::to_string(c.Count) + " appointments " +
+                            kAppointmentFileName +
+                            " holds are read instead, as Brindle does when it starts";
+    }
     AppointmentFileContents contents = DecodeAppointmentFile(std::move(details), store.Count + 1);
     store.Records = std::move(contents.Records);
     store.WholeRecords = contents.WholeRecords;
@@ -74,16 +86,7 @@ AgendaStore LoadAgendaStore(const fs::path& folder) {
 }
 
 std::string ShortFileDamage(const AgendaStore& store) {
-    // The spare reads blank whether the file holds it or not.
-    if (store.WholeRecords >= store.Count)
-        return {};
-    const std::string counted = std::to_string(store.Count) + " appointments";
-    if (store.DetailsMissing)
-        return std::string(kAppointmentFileName) + " is missing, but " + kSettingsFileName +
-               " counts " + counted;
-    return std::string(kAppointmentFileName) + " is short: it holds " +
-           std::to_string(store.WholeRecords) + " whole records of the " + counted + " " +
-           kSettingsFileName + " counts; the rest read blank";
+    return store.CountDamage;
 }
 
 }  // namespace brindle::agenda

@@ -36,16 +36,21 @@ struct AgendaStore {
     std::size_t WholeRecords = 0;  // how many of them Details.amc held in full
     std::size_t DetailsSize = 0;   // bytes of Details.amc
     bool DetailsMissing = false;
+    // Why VOD.amc's count could not be used, so that Count was taken from Details.amc (its
+    // records up to the blank spare); empty when the count was used.
+    std::string CountDamage;
     std::int64_t ChangedAt = 0;  // when Details.amc (or else VOD.amc) last changed, Unix seconds
 };
 
-// Reads the store of `folder`. Raises AgendaError (kExitUnreadable) when the folder or VOD.amc
-// is missing, a file cannot be read, or VOD.amc holds no usable count.
+// Reads the store of `folder`. Raises AgendaError (kExitUnreadable) when the folder is missing,
+// holds neither data file, or a file cannot be read. When VOD.amc is missing or damaged, or
+// counts more records than Details.amc holds, the records Details.amc holds are read, as the
+// program does when it starts.
 AgendaStore LoadAgendaStore(const std::filesystem::path& folder);
 
-// The damage every command notices without extra work: Details.amc missing or shorter than the
-// count says. Empty when the file holds the Count appointments (the spare may be missing: it
-// reads blank either way).
+// The damage every command notices without extra work: VOD.amc missing or damaged, or
+// Details.amc missing or shorter than the count says, and the count read instead. Empty when
+// the count was used (the spare may be missing: it reads blank either way).
 std::string ShortFileDamage(const AgendaStore& store);
 
 }  // namespace brindle::agenda

@@ -14,13 +14,56 @@
 namespace brindle::agenda {
 namespace {
 
-// "'text'" with the text escaped.
+// Texts are quoted up to this many characters, so that a finding stays one short line.
+constexpr std::size_t kQuotedCharacters = 40;
+
+// "'text'" with the text escaped; a long text is cut to its start, with its length added.
 std::string Quoted(std::string_view text) {
     std::string out = "'";
-    AppendLineText(out, text);
+    AppendLineText(out, text.substr(0, kQuotedCharacters));
     out += '\'';
+    if (text.size() > kQuotedCharacters)
+        out += "... (" + std::to_string(text.size()) + " characters)";
     return out;
 }
+
+// The kinds of damage a record can show. Of each kind the first few findings are listed and the
+// rest counted, so that a badly damaged file gives a short report.
+enum Kind : std::size_t {
+    kUndecodable,
+    kNoDate,
+    kNotADate,
+    kNotStoredForm,
+    kNoTime,
+    kBadFlag,
+    kBadSeries,
+    kSharedDate,
+    kKinds
+};
+constexpr const char* kKindNames[kKinds] = {"undecodable texts",
+                                            "records without a date",
+                                            "dates that are no date",
+                                            "dates not in the stored form",
+                                            "times that are no time of day",
+                                            "flags other than 0 and 1",
+                                            "series numbers never handed out",
+                                            "records sharing a date with an earlier one"};
+constexpr std::size_t kListedPerKind = 5;
+
+// The findings of each kind: the first few (with their record index) and how many in all.
+struct Findings {
+    std::array<std::vector<std::pair<std::size_t, std::string>>, kKinds> Listed;
+    std::array<std::size_t, kKinds> Count{};
+
+    // Whether a finding of `kind` would be listed: only then is its text made.
+    bool Wanted(Kind kind) {
+        ++Count[kind];
+        return Listed[kind].size() < kListedPerKind;
+    }
+    void Add(Kind kind, std::size_t record, std::string text) {
+        Listed[kind].emplace_back(record, std::move(text));
+    }
+};
 
 // The characters a scrambled text is written with: 0-9 and A-F.
 constexpr auto kScrambledCharacters = [] {
@@ -46,7 +89,7 @@ std::string ScrambledFault(std::string_view text) {
 // Records checked by one thread: its findings in record order, the bytes of the records and the
 // days of the dated ones.
 struct Part {
-    std::vector<std::string> Findings;
+    Findings Found;
     std::size_t Bytes = 0;
     std::vector<std::pair<long, std::uint32_t>> Dated;  // (day, index)
 };
@@ -55,7 +98,7 @@ class Checker {
   public:
     Checker(const AgendaStore& store, const ScramblingKeys& keys) : store_(store), keys_(keys) {}
 
-    std::vector<std::string> Run() {
+    StoreFindings Run() {
         CheckSettings();
         // The records are checked in parts on several threads when there are many: the check
         // then takes about as long as reading the file.
@@ -78,19 +121,50 @@ class Checker {
             recordBytes_ += part.Bytes;
         // What concerns the whole file comes before what concerns single records.
         CheckFileLength();
+        // The parts cover the records in order, so the first findings of the first parts are
+        // the first of the whole file.
         std::vector<std::pair<long, std::uint32_t>> dated;
         dated.reserve(checked);
+        Findings records;
         for (Part& part : parts) {
-            for (std::string& f : part.Findings)
-                Add(std::move(f));
+            for (std::size_t k = 0; k < kKinds; ++k) {
+                records.Count[k] += part.Found.Count[k];
+                for (auto& f : part.Found.Listed[k]) {
+                    if (records.Listed[k].size() < kListedPerKind)
+                        records.Listed[k].push_back(std::move(f));
+                }
+            }
             dated.insert(dated.end(), part.Dated.begin(), part.Dated.end());
         }
-        CheckSharedDates(dated);
-        return std::move(findings_);
+        CheckSharedDates(dated, records);
+        std::vector<std::pair<std::size_t, std::string>> listed;
+        for (std::size_t k = 0; k < kSharedDate; ++k) {
+            for (auto& f : records.Listed[k])
+                listed.push_back(std::move(f));
+        }
+        std::stable_sort(listed.begin(), listed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& f : listed)
+            result_.Lines.push_back(std::move(f.second));
+        for (auto& f : records.Listed[kSharedDate])
+            result_.Lines.push_back(std::move(f.second));
+        for (std::size_t k = 0; k < kKinds; ++k) {
+            result_.Total += records.Count[k];
+            if (records.Count[k] > records.Listed[k].size()) {
+                result_.Lines.push_back(
+                    std::to_string(records.Count[k] - records.Listed[k].size()) + " more " +
+                    kKindNames[k] + " (the first " + std::to_string(records.Listed[k].size()) +
+                    " are listed)");
+            }
+        }
+        return std::move(result_);
     }
 
   private:
-    void Add(std::string finding) { findings_.push_back(std::move(finding)); }
+    void Add(std::string finding) {
+        result_.Lines.push_back(std::move(finding));
+        ++result_.Total;
+    }
 
     std::string RecordName(std::size_t i) const {
         std::string name = "record " + std::to_string(i);
@@ -150,14 +224,16 @@ class Checker {
         if (text.empty())
             return;
         if (const std::string fault = ScrambledFault(text); !fault.empty()) {
-            part.Findings.push_back(RecordName(i) + ": undecodable text: the " + field + " " +
-                                    fault);
+            if (part.Found.Wanted(kUndecodable))
+                part.Found.Add(kUndecodable, i,
+                               RecordName(i) + ": undecodable text: the " + field + " " + fault);
             return;
         }
         DecodeTextInto(key, text, plain);
-        if (!IsUtf8(plain))
-            part.Findings.push_back(RecordName(i) + ": undecodable text: the " + field +
-                                    " is no UTF-8 text");
+        if (!IsUtf8(plain) && part.Found.Wanted(kUndecodable))
+            part.Found.Add(
+                kUndecodable, i,
+                RecordName(i) + ": undecodable text: the " + field + " is no UTF-8 text");
     }
 
     static std::size_t BytesOf(const AppointmentView& r) {
@@ -175,24 +251,29 @@ class Checker {
         const bool mainVideo = r.EventDate == kMainVideoDate;
         if (mainVideo)
             part.Dated.emplace_back(0, std::uint32_t(i));
+        Findings& found = part.Found;
         if (r.EventDate.empty()) {
-            part.Findings.push_back(RecordName(i) + ": the record has no date");
+            if (found.Wanted(kNoDate))
+                found.Add(kNoDate, i, RecordName(i) + ": the record has no date");
         } else if (!mainVideo) {
             const std::optional<CalendarDate> date = StoredDate(r.EventDate);
             if (date)
                 part.Dated.emplace_back(DateKey(*date), std::uint32_t(i));
             if (!date) {
-                part.Findings.push_back(RecordName(i) + ": the date is no date");
-            } else if (!InStoredForm(r.EventDate, *date)) {
-                part.Findings.push_back(RecordName(i) + ": the date is not in the stored form " +
-                                        Quoted(MakeDateText(date->Day, date->Month, date->Year)) +
-                                        ", so the day it names never finds it");
+                if (found.Wanted(kNotADate))
+                    found.Add(kNotADate, i, RecordName(i) + ": the date is no date");
+            } else if (!InStoredForm(r.EventDate, *date) && found.Wanted(kNotStoredForm)) {
+                found.Add(kNotStoredForm, i,
+                          RecordName(i) + ": the date is not in the stored form " +
+                              Quoted(MakeDateText(date->Day, date->Month, date->Year)) +
+                              ", so the day it names never finds it");
             }
             for (const auto& [what, time] :
                  {std::pair{"start", r.StartTime}, std::pair{"end", r.EndTime}}) {
-                if (!TimeOfDay(time))
-                    part.Findings.push_back(RecordName(i) + ": the " + what + " time " +
-                                            Quoted(time) + " is no time of day");
+                if (!TimeOfDay(time) && found.Wanted(kNoTime))
+                    found.Add(kNoTime, i,
+                              RecordName(i) + ": the " + what + " time " + Quoted(time) +
+                                  " is no time of day");
             }
         }
         const std::pair<const char*, std::int16_t> flags[] = {
@@ -201,21 +282,23 @@ class Checker {
             {"VideoReminder", r.VideoReminder}, {"MemoReminder", r.MemoReminder},
             {"Cancelled", r.Cancelled}};
         for (const auto& [name, value] : flags) {
-            if (value != 0 && value != 1) {
-                part.Findings.push_back(RecordName(i) + ": the flag " + name + " holds " +
-                                        std::to_string(value) + " instead of 0 or 1");
+            if (value != 0 && value != 1 && found.Wanted(kBadFlag)) {
+                found.Add(kBadFlag, i,
+                          RecordName(i) + ": the flag " + name + " holds " + std::to_string(value) +
+                              " instead of 0 or 1");
             }
         }
-        if (r.SeriesNumber < 0 || r.SeriesNumber > store_.Settings.LastSeriesNumber) {
-            part.Findings.push_back(RecordName(i) + ": the series number " +
-                                    std::to_string(r.SeriesNumber) +
-                                    " was never handed out (the last one is " +
-                                    std::to_string(store_.Settings.LastSeriesNumber) + ")");
+        if ((r.SeriesNumber < 0 || r.SeriesNumber > store_.Settings.LastSeriesNumber) &&
+            found.Wanted(kBadSeries)) {
+            found.Add(kBadSeries, i,
+                      RecordName(i) + ": the series number " + std::to_string(r.SeriesNumber) +
+                          " was never handed out (the last one is " +
+                          std::to_string(store_.Settings.LastSeriesNumber) + ")");
         }
     }
 
     // Only the first record of a date text is ever opened, changed or deleted by date.
-    void CheckSharedDates(std::vector<std::pair<long, std::uint32_t>>& dated) {
+    void CheckSharedDates(std::vector<std::pair<long, std::uint32_t>>& dated, Findings& found) {
         if (!std::is_sorted(dated.begin(), dated.end()))
             std::sort(dated.begin(), dated.end());
         std::vector<std::pair<std::uint32_t, std::uint32_t>> shared;  // (later, first)
@@ -230,20 +313,22 @@ class Checker {
         }
         std::sort(shared.begin(), shared.end());
         for (const auto& [later, first] : shared) {
-            Add(RecordName(later) + ": record " + std::to_string(first) +
-                " has the same date, so this one is never opened by its date");
+            if (found.Wanted(kSharedDate))
+                found.Add(kSharedDate, later,
+                          RecordName(later) + ": record " + std::to_string(first) +
+                              " has the same date, so this one is never opened by its date");
         }
     }
 
     const AgendaStore& store_;
     const ScramblingKeys& keys_;
-    std::vector<std::string> findings_;
+    StoreFindings result_;
     std::size_t recordBytes_ = 0;  // of the records checked
 };
 
 }  // namespace
 
-std::vector<std::string> CheckStore(const AgendaStore& store, const ScramblingKeys& keys) {
+StoreFindings CheckStore(const AgendaStore& store, const ScramblingKeys& keys) {
     return Checker(store, keys).Run();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -8,11 +9,18 @@
 
 namespace brindle::agenda {
 
-// Everything damaged in the store, one sentence each, in file order: Details.amc shorter or
+struct StoreFindings {
+    std::vector<std::string> Lines;  // what to report, one sentence each
+    std::size_t Total = 0;           // problems found, listed or not
+};
+
+// What is damaged in the store, one sentence each, in file order: Details.amc shorter or
 // longer than VOD.amc's count says, a spare that is not blank, texts that are no scrambled text
 // or decode to no UTF-8 text, dates that are no date or not in the stored form, times that are
 // no time of day, flags other than 0 and 1, series numbers never handed out, two records of one
-// date, and settings the program does not use as stored. Empty when the store is sound.
-std::vector<std::string> CheckStore(const AgendaStore& store, const ScramblingKeys& keys);
+// date, and settings the program does not use as stored. Of each kind of damage in the records
+// the first few are listed and the others counted in one line; texts are quoted by their start
+// only. No lines and a total of 0 when the store is sound.
+StoreFindings CheckStore(const AgendaStore& store, const ScramblingKeys& keys);
 
 }  // namespace brindle::agenda

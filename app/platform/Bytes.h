@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace brindle {
 
 using Bytes = std::vector<std::uint8_t>;
+// A run of bytes held elsewhere.
+using ByteSpan = std::span<const std::uint8_t>;
 
 // Reads little-endian fields from a byte buffer. A field that lies wholly or partly beyond the
 // end reads as 0 or as empty text; reading never fails and never reads past the end.

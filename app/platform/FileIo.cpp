@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 
+#include <sys/uio.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -16,7 +19,8 @@ Bytes ReadFileBytes(FileSystem& files, const std::filesystem::path& path) {
 }
 
 Bytes ReadFileFrom(FileSystem& files, const std::filesystem::path& path, std::size_t offset) {
-    const int fd = files.Open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    // Not blocking: opening a FIFO must not wait for a writer. Only a regular file is read.
+    const int fd = files.Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
     if (fd < 0) {
         if (errno == ENOENT)
             return {};
@@ -31,6 +35,10 @@ Bytes ReadFileFrom(FileSystem& files, const std::filesystem::path& path, std::si
         fail(errno);
     if (S_ISDIR(info.st_mode))
         fail(EISDIR);
+    if (!S_ISREG(info.st_mode)) {
+        files.Close(fd);
+        throw FileError("Cannot read \"" + path.string() + "\": it is not a regular file");
+    }
     // One buffer of the size the file has behind `offset`, read at once.
     const auto size = static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0);
     Bytes data(size > offset ? size - offset : 0);
@@ -63,6 +71,11 @@ Bytes ReadFileFrom(FileSystem& files, const std::filesystem::path& path, std::si
 }
 
 void WriteFileSynced(FileSystem& files, const std::filesystem::path& path, const Bytes& data) {
+    WriteFileSynced(files, path, std::vector<ByteSpan>{ByteSpan(data)});
+}
+
+void WriteFileSynced(FileSystem& files, const std::filesystem::path& path,
+                     const std::vector<ByteSpan>& pieces) {
     const int fd = files.Open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         FailWith("Cannot write", path, errno);
@@ -71,9 +84,19 @@ void WriteFileSynced(FileSystem& files, const std::filesystem::path& path, const
         files.Unlink(path.c_str());
         FailWith("Cannot write", path, err);
     };
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = files.Write(fd, data.data() + done, data.size() - done);
+    // The pieces go out in as few calls as the system takes (IOV_MAX pieces a call), straight
+    // from where they are held.
+    std::vector<iovec> left;
+    left.reserve(pieces.size());
+    for (const ByteSpan& p : pieces) {
+        if (!p.empty())
+            left.push_back({const_cast<std::uint8_t*>(p.data()), p.size()});
+    }
+    constexpr std::size_t kMostPerCall = 1024;
+    std::size_t first = 0;
+    while (first < left.size()) {
+        const int count = static_cast<int>(std::min(left.size() - first, kMostPerCall));
+        const ssize_t n = files.Writev(fd, left.data() + first, count);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -81,7 +104,16 @@ void WriteFileSynced(FileSystem& files, const std::filesystem::path& path, const
         }
         if (n == 0)
             fail(ENOSPC);
-        done += static_cast<std::size_t>(n);
+        auto written = static_cast<std::size_t>(n);
+        while (written > 0) {
+            iovec& piece = left[first];
+            const std::size_t step = std::min(written, piece.iov_len);
+            piece.iov_base = static_cast<std::uint8_t*>(piece.iov_base) + step;
+            piece.iov_len -= step;
+            written -= step;
+            if (piece.iov_len == 0)
+                ++first;
+        }
     }
     if (files.Fsync(fd) != 0)
         fail(errno);
@@ -90,6 +122,44 @@ void WriteFileSynced(FileSystem& files, const std::filesystem::path& path, const
         files.Unlink(path.c_str());
         FailWith("Cannot write", path, err);
     }
+}
+
+std::filesystem::path WriteFreshFileSynced(FileSystem& files, const std::filesystem::path& path,
+                                           const Bytes& data) {
+    for (int n = 0; n < 1000; ++n) {
+        std::filesystem::path name = path;
+        if (n > 0)
+            name += "." + std::to_string(n);
+        const int fd = files.Open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            FailWith("Cannot write", name, errno);
+        }
+        auto fail = [&](int err) {
+            files.Close(fd);
+            files.Unlink(name.c_str());
+            FailWith("Cannot write", name, err);
+        };
+        std::size_t done = 0;
+        while (done < data.size()) {
+            const ssize_t w = files.Write(fd, data.data() + done, data.size() - done);
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                fail(w < 0 ? errno : ENOSPC);
+            done += static_cast<std::size_t>(w);
+        }
+        if (files.Fsync(fd) != 0)
+            fail(errno);
+        if (files.Close(fd) != 0) {
+            const int err = errno;
+            files.Unlink(name.c_str());
+            FailWith("Cannot write", name, err);
+        }
+        return name;
+    }
+    FailWith("Cannot write", path, EEXIST);
 }
 
 void SyncFolder(FileSystem& files, const std::filesystem::path& folder) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/Bytes.h"
 #include "platform/FileSystem.h"
@@ -29,6 +30,15 @@ Bytes ReadFileFrom(FileSystem& files, const std::filesystem::path& path, std::si
 // Creates (or truncates) `path`, writes `data` and flushes it to the disk. On failure the file
 // is removed again and FileError raised.
 void WriteFileSynced(FileSystem& files, const std::filesystem::path& path, const Bytes& data);
+// The same with the file's bytes given as pieces held elsewhere, written in order as they are.
+void WriteFileSynced(FileSystem& files, const std::filesystem::path& path,
+                     const std::vector<ByteSpan>& pieces);
+
+// Writes `data` to a new file named `path`, or, when that name is taken, `path` with ".1", ".2"
+// and so on added; an existing file is never replaced. The file is flushed to the disk. Returns
+// the name written; raises FileError when no file could be written.
+std::filesystem::path WriteFreshFileSynced(FileSystem& files, const std::filesystem::path& path,
+                                           const Bytes& data);
 
 // Flushes the folder's entries (renames, removals) to the disk.
 void SyncFolder(FileSystem& files, const std::filesystem::path& folder);

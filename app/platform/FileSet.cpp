@@ -134,7 +134,10 @@ void SaveFileSet(FileSystem& files, const fs::path& folder, const std::vector<Fi
         for (const FileContents& f : set) {
             const fs::path pending = NewPath(folder, f.Name);
             written.push_back(pending);
-            WriteFileSynced(files, pending, f.Data);
+            if (f.Pieces.empty())
+                WriteFileSynced(files, pending, f.Data);
+            else
+                WriteFileSynced(files, pending, f.Pieces);
         }
         if (set.size() == 1) {
             RenameOrFail(files, written[0], folder / set[0].Name);

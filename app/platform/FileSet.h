@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Bytes.h"
@@ -11,8 +12,14 @@ namespace brindle {
 
 // One file of a set saved together, by its name in the folder.
 struct FileContents {
+    FileContents(std::string name, Bytes data) : Name(std::move(name)), Data(std::move(data)) {}
+    // A file whose bytes are pieces held elsewhere, written in order without being copied
+    // together; they must stay unchanged until the save returns.
+    FileContents(std::string name, std::vector<ByteSpan> pieces)
+        : Name(std::move(name)), Pieces(std::move(pieces)) {}
     std::string Name;
     Bytes Data;
+    std::vector<ByteSpan> Pieces;  // when given, the file's bytes instead of Data
 };
 
 // The set of files is saved as one: after a crash, a kill or a failed call at any point, the

@@ -20,6 +20,9 @@ class PosixFileSystem final : public FileSystem {
     ssize_t Write(int fd, const void* data, size_t size) override {
         return ::write(fd, data, size);
     }
+    ssize_t Writev(int fd, const iovec* pieces, int count) override {
+        return ::writev(fd, pieces, count);
+    }
     int Fstat(int fd, struct stat* info) override { return ::fstat(fd, info); }
     int Fsync(int fd) override { return ::fsync(fd); }
     int Close(int fd) override { return ::close(fd); }
@@ -28,6 +31,19 @@ class PosixFileSystem final : public FileSystem {
 };
 
 }  // namespace
+
+ssize_t FileSystem::Writev(int fd, const iovec* pieces, int count) {
+    ssize_t total = 0;
+    for (int i = 0; i < count; ++i) {
+        const ssize_t n = Write(fd, pieces[i].iov_base, pieces[i].iov_len);
+        if (n < 0)
+            return total > 0 ? total : n;
+        total += n;
+        if (static_cast<size_t>(n) < pieces[i].iov_len)
+            break;
+    }
+    return total;
+}
 
 FileSystem& RealFileSystem() {
     static PosixFileSystem real;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/uio.h>
 
 namespace brindle {
 
@@ -16,6 +17,9 @@ class FileSystem {
     // Reads at `offset` without moving the file position.
     virtual ssize_t Pread(int fd, void* buffer, size_t size, off_t offset) = 0;
     virtual ssize_t Write(int fd, const void* data, size_t size) = 0;
+    // Writes `count` pieces in order. Unless overridden, one Write call a piece, stopping at the
+    // first that writes less than its piece (so a file system put in between sees every call).
+    virtual ssize_t Writev(int fd, const iovec* pieces, int count);
     virtual int Fstat(int fd, struct stat* info) = 0;
     virtual int Fsync(int fd) = 0;
     virtual int Close(int fd) = 0;

@@ -1,6 +1,8 @@
 #include "startup/Settings.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "Program.h"
 #include "platform/FileIo.h"
@@ -10,16 +12,28 @@ namespace brindle {
 
 void ReadSettings(Program& program, std::string& letter) {
     Bytes data;
+    bool readable = true;
     try {
         data = ReadSetMember(*program.Data.Files, program.Data.Path, kSettingsFileName);
     } catch (const FileError& e) {
+        readable = false;
         program.desktop.ShowMessage(std::string("Brindle cannot read its settings file. ") +
                                     e.what());
     }
     program.Settings.SizeLetter.clear();
-    DecodeSettings(data, program.Settings);
-    // Until the appointment file is read, the count on disk is the one the settings give.
-    program.Store.SavedCount = std::max<int>(0, program.Settings.AppointmentCount);
+    const bool whole = DecodeSettings(data, program.Settings);
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(std::filesystem::symlink_status(
+                            program.Data.Path / kSettingsFileName, ec)) ||
+                        !readable;
+    AppointmentStore& store = program.Store;
+    store.SettingsFile = whole && readable ? SettingsFileState::Whole
+                         : exists          ? SettingsFileState::Damaged
+                                           : SettingsFileState::Missing;
+    // The count is checked against the appointment file by its load; until then nothing writes
+    // the settings file.
+    store.CountPending = true;
+    store.SavedCount = std::max<int>(0, program.Settings.AppointmentCount);
     letter = program.Settings.SizeLetter;
 }
 

@@ -8,7 +8,8 @@ struct Program;
 
 // Reads VOD.amc into Program::Settings (the text emptied first, the numbers kept where the file
 // has none) and gives the stored size letter. A missing file reads as empty; the first save
-// writes it.
+// writes it. Notes for the load of the appointment file whether the whole record was read; until
+// that load has checked the count, SaveSettings writes nothing.
 void ReadSettings(Program& program, std::string& letter);
 
 // Stores the current calendar window's letter in the record and writes the record over the start

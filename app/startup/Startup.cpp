@@ -50,6 +50,7 @@ void RunStartup(Program& program) {
     }
     ResetRunState(program);
     LoadAppointments(program.Store, program.Settings, program.Data, program.desktop);
+    SaveSettings(program);  // the one ShowCalendarWindow held back until the count was checked
     LoadMainVideo(program);
     if (program.CalendarWindow) {
         MarkAppointmentDays(*program.CalendarWindow, program.Store.Appointments, m.TodayMonth,

@@ -52,4 +52,21 @@ AppointmentFileContents DecodeAppointmentFile(Bytes data, std::size_t count) {
     return result;
 }
 
+RecordCount CountToRead(bool settingsWhole, std::int16_t settingsCount, const Bytes& data) {
+    // The largest upper bound the store can have (AppointmentCount is 16-bit signed).
+    constexpr std::size_t kMostRecords = 32767;
+    RecordCount c;
+    const std::size_t asked = settingsCount > 0 ? std::size_t(settingsCount) : 0;
+    c.WholeRecords = AppointmentList::WholeRecordsIn(data, asked, false);
+    if (settingsWhole && settingsCount >= 0 && c.WholeRecords >= asked) {
+        // A count smaller than the records the file holds is kept as it is: the records behind
+        // it are not the store's.
+        c.Count = asked;
+        return c;
+    }
+    c.FromFile = true;
+    c.Count = AppointmentList::WholeRecordsIn(data, kMostRecords, true);
+    return c;
+}
+
 }  // namespace brindle

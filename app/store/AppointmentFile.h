@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -36,5 +37,16 @@ struct AppointmentFileContents {
 // Reads `count` records from byte 0; the data becomes the list's buffer. Records (or their
 // fields) beyond the end of the data are blank; bytes behind the last record read are ignored.
 AppointmentFileContents DecodeAppointmentFile(Bytes data, std::size_t count);
+
+// How many appointments to read from the appointment file `data`, given the settings record.
+struct RecordCount {
+    std::size_t Count = 0;
+    // The settings' count could not be used: the record was not read whole (`settingsWhole`
+    // false), or its count is negative or larger than the whole records the file holds. Count is
+    // then the number of whole records before the file's blank spare (or its end).
+    bool FromFile = false;
+    std::size_t WholeRecords = 0;  // whole records the file holds, up to the settings' count
+};
+RecordCount CountToRead(bool settingsWhole, std::int16_t settingsCount, const Bytes& data);
 
 }  // namespace brindle

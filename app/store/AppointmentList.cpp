@@ -68,6 +68,25 @@ AppointmentList AppointmentList::FromFile(Bytes file, std::size_t count,
     return list;
 }
 
+std::size_t AppointmentList::WholeRecordsIn(const Bytes& file, std::size_t limit,
+                                            bool stopAtBlank) {
+    std::size_t whole = 0;
+    std::size_t pos = 0;
+    while (whole < limit && pos < file.size()) {
+        const std::uint8_t* p = file.data() + pos;
+        const std::size_t length = RecordLength(p, file.size() - pos);
+        if (length == 0)
+            break;
+        if (stopAtBlank && length == kBlankRecordSize &&
+            std::all_of(p, p + length, [](std::uint8_t b) { return b == 0; })) {
+            break;
+        }
+        pos += length;
+        ++whole;
+    }
+    return whole;
+}
+
 void AppointmentList::clear() {
     rows_.clear();
     long_.clear();
@@ -282,14 +301,10 @@ std::string_view AppointmentList::Text(std::size_t i, int field) const {
     }
 }
 
-Bytes AppointmentList::Encode() const {
-    std::size_t total = 0;
-    for (const Row& row : rows_) {
-        if (row.Length != kLong)
-            total += row.Length;
-    }
-    Bytes out;
-    out.reserve(total);
+std::vector<ByteSpan> AppointmentList::Pieces() const {
+    std::vector<ByteSpan> pieces;
+    const std::uint8_t* start = nullptr;
+    std::size_t length = 0;
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         const Row& row = rows_[i];
         if (row.Length == kLong) {
@@ -299,9 +314,30 @@ Bytes AppointmentList::Encode() const {
                                 ") holds a text longer than 65,535 characters, which the "
                                 "appointment file cannot store.");
         }
-        out.insert(out.end(), buffer_.begin() + row.Offset,
-                   buffer_.begin() + row.Offset + row.Length);
+        const std::uint8_t* at = buffer_.data() + row.Offset;
+        if (start && start + length == at) {
+            length += row.Length;
+            continue;
+        }
+        if (start)
+            pieces.emplace_back(start, length);
+        start = at;
+        length = row.Length;
     }
+    if (start)
+        pieces.emplace_back(start, length);
+    return pieces;
+}
+
+Bytes AppointmentList::Encode() const {
+    const std::vector<ByteSpan> pieces = Pieces();
+    std::size_t total = 0;
+    for (const ByteSpan& p : pieces)
+        total += p.size();
+    Bytes out;
+    out.reserve(total);
+    for (const ByteSpan& p : pieces)
+        out.insert(out.end(), p.begin(), p.end());
     return out;
 }
 

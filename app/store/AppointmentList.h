@@ -50,6 +50,10 @@ class AppointmentList {
     // ignored. `wholeRecords` tells how many of them the file held in full.
     static AppointmentList FromFile(Bytes file, std::size_t count, std::size_t& wholeRecords);
 
+    // How many whole records `file` holds from byte 0, counting no further than `limit`. With
+    // `stopAtBlank` the count ends before the first blank record (the spare).
+    static std::size_t WholeRecordsIn(const Bytes& file, std::size_t limit, bool stopAtBlank);
+
     std::size_t size() const { return rows_.size(); }
     bool empty() const { return rows_.empty(); }
     void clear();
@@ -88,6 +92,10 @@ class AppointmentList {
     // The appointment file's bytes of all records, back to back. Raises RecordTooLong, naming the
     // record's date, when a text is longer than the file can store.
     Bytes Encode() const;
+    // The same bytes as runs of the list's own buffer, in order, neighbouring records joined into
+    // one run: a save writes them as they are, copying nothing. Valid until the list changes.
+    // Raises RecordTooLong as Encode does.
+    std::vector<ByteSpan> Pieces() const;
 
     bool operator==(const AppointmentList& other) const;
     bool operator==(const std::vector<AppointmentRecord>& records) const;

@@ -1,5 +1,6 @@
 #include "store/AppointmentStore.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -16,28 +17,79 @@ AppointmentStoreFull::AppointmentStoreFull()
 
 namespace {
 
-// Takes the count from the settings; a negative one (a damaged VOD.amc) becomes 0.
-std::size_t StoredCount(SettingsRecord& settings, const DataFolder& folder, Desktop& desktop) {
-    const std::int16_t count = settings.AppointmentCount;
-    if (count >= 0)
-        return static_cast<std::size_t>(count);
-    desktop.ShowMessage("The settings file \"" + (folder.Path / kSettingsFileName).string() +
-                        "\" is damaged: it gives " + std::to_string(count) +
-                        " as the number of appointments. Brindle starts with no "
-                        "appointments.");
-    settings.AppointmentCount = 0;
-    return 0;
+std::string Quote(const std::filesystem::path& path) {
+    return "\"" + path.string() + "\"";
+}
+
+// Why the settings' count was not used, as the end of a sentence on the settings file.
+std::string WhyNotUsed(const AppointmentStore& store, const SettingsRecord& settings,
+                       const RecordCount& c) {
+    if (store.SettingsFile == SettingsFileState::Missing)
+        return "is missing";
+    if (store.SettingsFile == SettingsFileState::Damaged)
+        return "is damaged: it cannot be read as a settings record";
+    if (settings.AppointmentCount < 0)
+        return "is damaged: it gives " + std::to_string(settings.AppointmentCount) +
+               " as the number of appointments";
+    return "is damaged: it counts " + std::to_string(settings.AppointmentCount) +
+           " appointments, but the appointment file holds only " + std::to_string(c.WholeRecords) +
+           " whole records";
+}
+
+// The settings file's count could not be used and `count` records were taken from the
+// appointment file: the damaged file is kept aside, settings it could not give sensibly take
+// their defaults, and the user is told.
+void RecoverCount(AppointmentStore& store, SettingsRecord& settings, DataFolder& folder,
+                  Desktop& desktop, const RecordCount& c) {
+    const auto settingsPath = folder.Path / kSettingsFileName;
+    const std::string why = WhyNotUsed(store, settings, c);
+    settings.AppointmentCount = static_cast<std::int16_t>(c.Count);
+    // New series must not take the number of one already stored.
+    for (std::size_t i = 0; i < c.Count; ++i)
+        settings.LastSeriesNumber =
+            std::max(settings.LastSeriesNumber, store.Appointments.SeriesNumber(i));
+    if (settings.AutoReturn != 0 && settings.AutoReturn != 1)
+        settings.AutoReturn = 0;
+    if (settings.SnoozeMinutes != 0 && settings.SnoozeMinutes != 10 &&
+        settings.SnoozeMinutes != 20 && settings.SnoozeMinutes != 30) {
+        settings.SnoozeMinutes = 0;
+    }
+    const bool missing = store.SettingsFile == SettingsFileState::Missing;
+    if (missing && c.Count == 0)
+        return;  // a first start: nothing to recover, nothing to say
+    std::string kept;
+    if (!missing) {
+        store.SettingsWriteAnew = true;
+        try {
+            const Bytes damaged = ReadSetMember(*folder.Files, folder.Path, kSettingsFileName);
+            if (!damaged.empty()) {
+                const auto copy = WriteFreshFileSynced(
+                    *folder.Files, folder.Path / (std::string(kSettingsFileName) + ".damaged"),
+                    damaged);
+                kept = " The damaged file is kept as " + Quote(copy) + ".";
+            }
+        } catch (const FileError& e) {
+            kept = std::string(" The damaged file could not be kept: ") + e.what();
+        }
+    }
+    desktop.ShowMessage("The settings file " + Quote(settingsPath) + " " + why +
+                        ". Brindle took the number of "
+                        "appointments from the appointment file " +
+                        Quote(folder.Path / kAppointmentFileName) + " instead: it holds " +
+                        std::to_string(c.Count) +
+                        " appointments, and every one of them is kept. The settings that could "
+                        "be read are kept; the others are set to their defaults." +
+                        kept);
 }
 
 }  // namespace
 
 void LoadAppointments(AppointmentStore& store, SettingsRecord& settings, DataFolder& folder,
                       Desktop& desktop) {
-    const std::size_t count = StoredCount(settings, folder, desktop);
-    const auto path = folder.Path / kAppointmentFileName;
     Bytes data;
     store.FileUnreadable = false;
     store.Unsaved = false;
+    store.CountPending = false;
     try {
         data = ReadSetMember(*folder.Files, folder.Path, kAppointmentFileName);
     } catch (const FileError& e) {
@@ -47,17 +99,24 @@ void LoadAppointments(AppointmentStore& store, SettingsRecord& settings, DataFol
                         "appointments and will not save any until the file can be read.\n\n") +
             e.what());
     }
-    AppointmentFileContents contents = DecodeAppointmentFile(std::move(data), count + 1);
-    store.Appointments = std::move(contents.Records);
-    store.SavedCount = static_cast<int>(count);
-    if (!store.FileUnreadable && contents.WholeRecords < count) {
-        store.SavedCount = static_cast<int>(contents.WholeRecords);
-        desktop.ShowMessage(
-            "The appointment file \"" + path.string() + "\" is shorter than it should be: it " +
-            "holds " + std::to_string(contents.WholeRecords) + " of the " + std::to_string(count) +
-            " appointments the settings file counts. The missing ones "
-            "are left blank.");
+    const bool settingsWhole = store.SettingsFile == SettingsFileState::Whole;
+    if (store.FileUnreadable) {
+        // Nothing to check the count against: a count that may be damaged stays on disk as it
+        // is until the appointment file can be read.
+        store.CountPending = !settingsWhole || settings.AppointmentCount < 0;
+        const int count = std::max<int>(0, settings.AppointmentCount);
+        store.Appointments = DecodeAppointmentFile({}, std::size_t(count) + 1).Records;
+        store.SavedCount = count;
+        return;
     }
+    const RecordCount c = CountToRead(settingsWhole, settings.AppointmentCount, data);
+    AppointmentFileContents contents = DecodeAppointmentFile(std::move(data), c.Count + 1);
+    store.Appointments = std::move(contents.Records);
+    store.SavedCount = static_cast<int>(c.Count);
+    if (c.FromFile)
+        RecoverCount(store, settings, folder, desktop, c);
+    // The count is settled: what ReadSettings found no longer applies to later loads.
+    store.SettingsFile = SettingsFileState::Whole;
 }
 
 bool SaveAppointments(AppointmentStore& store, SettingsRecord& settings, DataFolder& folder,
@@ -76,13 +135,26 @@ bool SaveAppointments(AppointmentStore& store, SettingsRecord& settings, DataFol
     SettingsRecord counted = settings;
     counted.AppointmentCount = count;
     const bool keep = old == OldBytes::Keep && !store.WriteAnew;
-    auto withOld = [&](const char* name, Bytes head) {
-        return keep ? WithOldTail(folder, name, std::move(head)) : head;
-    };
+    // The records are written straight from the store's buffer; only the settings record and
+    // the old bytes behind the records are read into buffers of their own.
     std::vector<FileContents> pair;
+    Bytes tail;
     try {
-        pair = {{kSettingsFileName, withOld(kSettingsFileName, EncodeSettings(counted))},
-                {kAppointmentFileName, withOld(kAppointmentFileName, store.Appointments.Encode())}};
+        Bytes settingsBytes = EncodeSettings(counted);
+        if (keep && !store.SettingsWriteAnew)
+            settingsBytes = WithOldTail(folder, kSettingsFileName, std::move(settingsBytes));
+        std::vector<ByteSpan> records = store.Appointments.Pieces();
+        if (keep) {
+            std::size_t length = 0;
+            for (const ByteSpan& p : records)
+                length += p.size();
+            tail = ReadSetMemberFrom(*folder.Files, folder.Path, kAppointmentFileName, length);
+            if (!tail.empty())
+                records.emplace_back(tail);
+        }
+        pair.reserve(2);
+        pair.emplace_back(kSettingsFileName, std::move(settingsBytes));
+        pair.emplace_back(kAppointmentFileName, std::move(records));
     } catch (const RecordTooLong& e) {
         store.Unsaved = true;
         desktop.ShowMessage(std::string("Brindle did not save your appointments. ") + e.what());
@@ -100,21 +172,28 @@ bool SaveAppointments(AppointmentStore& store, SettingsRecord& settings, DataFol
     store.SavedCount = count;
     store.Unsaved = false;
     store.WriteAnew = false;
+    store.SettingsWriteAnew = false;
     return true;
 }
 
-bool SaveSettingsFile(const SettingsRecord& settings, const AppointmentStore& store,
-                      DataFolder& folder, Desktop& desktop) {
+bool SaveSettingsFile(const SettingsRecord& settings, AppointmentStore& store, DataFolder& folder,
+                      Desktop& desktop) {
+    if (store.CountPending)
+        return false;
     SettingsRecord onDisk = settings;
     onDisk.AppointmentCount = static_cast<std::int16_t>(store.SavedCount);
-    Bytes bytes;
+    Bytes bytes = EncodeSettings(onDisk);
     try {
-        bytes = WithOldTail(folder, kSettingsFileName, EncodeSettings(onDisk));
+        if (!store.SettingsWriteAnew)
+            bytes = WithOldTail(folder, kSettingsFileName, std::move(bytes));
     } catch (const FileError& e) {
         TellCannotSave(folder, desktop, "settings", e.what());
         return false;
     }
-    return WriteDataFiles(folder, desktop, {{kSettingsFileName, std::move(bytes)}}, "settings");
+    if (!WriteDataFiles(folder, desktop, {{kSettingsFileName, std::move(bytes)}}, "settings"))
+        return false;
+    store.SettingsWriteAnew = false;
+    return true;
 }
 
 bool FindAppointmentForDate(AppointmentStore& store) {

@@ -14,6 +14,13 @@ namespace brindle {
 // The largest upper bound of Appointments: AppointmentCount is a 16-bit signed number.
 inline constexpr std::int16_t kMaxAppointmentCount = 32767;
 
+// What reading VOD.amc found, for the load of the appointment file to check the count against.
+enum class SettingsFileState {
+    Whole,    // the whole record was read
+    Missing,  // there is no settings file
+    Damaged,  // the file is there but does not hold the whole record, or cannot be read
+};
+
 // The appointment store: Appointments[0..AppointmentCount], the top slot a blank spare.
 struct AppointmentStore {
     AppointmentList Appointments{AppointmentRecord{}};
@@ -27,6 +34,13 @@ struct AppointmentStore {
     // Records were deleted since the last save: the next save writes both files anew, so no
     // deleted record's bytes stay behind the others.
     bool WriteAnew = false;
+    SettingsFileState SettingsFile = SettingsFileState::Whole;
+    // VOD.amc has been read but its count not yet checked against Details.amc (or it could not
+    // be, because Details.amc could not be read): the settings file is not written meanwhile, so
+    // a count it holds is never replaced by one nobody checked.
+    bool CountPending = false;
+    // VOD.amc on disk is damaged: the next save writes it anew, keeping none of its bytes.
+    bool SettingsWriteAnew = false;
 };
 
 // StoreWorkingAppointment was asked to add a record to a full store.
@@ -36,9 +50,14 @@ class AppointmentStoreFull : public std::overflow_error {
 };
 
 // Reads AppointmentCount + 1 records of Details.amc into Appointments (0 .. AppointmentCount).
-// Whatever the file lacks reads blank, whatever lies behind is ignored. A negative count in the
-// settings is taken as 0; it, a file that ends inside the stored records, and a file that cannot
-// be read are reported to the user. While the file could not be read it is never written over.
+// Whatever the file lacks reads blank, whatever lies behind is ignored. When the settings file
+// was damaged or missing (store.SettingsFile), or its count is negative or larger than the whole
+// records Details.amc holds, the count is taken from Details.amc instead: its whole records up to
+// its blank spare or its end. Then the damaged settings file is kept as "VOD.amc.damaged" (with a
+// number added when that exists), settings the program never writes take their defaults, the
+// last series number is raised to the highest one stored, and the user is told what was
+// recovered. A file that cannot be read is reported; while it could not be read it is never
+// written over.
 void LoadAppointments(AppointmentStore& store, SettingsRecord& settings, DataFolder& folder,
                       Desktop& desktop);
 
@@ -57,9 +76,10 @@ bool SaveAppointments(AppointmentStore& store, SettingsRecord& settings, DataFol
                       Desktop& desktop, OldBytes old = OldBytes::Keep);
 
 // Writes the settings record over the start of VOD.amc, keeping any bytes behind it, with the
-// count the appointment file on disk holds (not a count of records not yet saved).
-bool SaveSettingsFile(const SettingsRecord& settings, const AppointmentStore& store,
-                      DataFolder& folder, Desktop& desktop);
+// count the appointment file on disk holds (not a count of records not yet saved). Writes nothing
+// while the store's CountPending says the count on disk is not yet checked.
+bool SaveSettingsFile(const SettingsRecord& settings, AppointmentStore& store, DataFolder& folder,
+                      Desktop& desktop);
 
 // The first record, from index 0 to the spare, whose EventDate is exactly WorkingAppointment's.
 // Sets FoundIndex to it (0 when there is none).

@@ -13,7 +13,7 @@ Bytes EncodeSettings(const SettingsRecord& record) {
     return out;
 }
 
-void DecodeSettings(const Bytes& data, SettingsRecord& record) {
+bool DecodeSettings(const Bytes& data, SettingsRecord& record) {
     ByteReader r(data);
     record.SizeLetter = r.ReadText();
     // A number the file does not hold keeps the value it had.
@@ -25,6 +25,7 @@ void DecodeSettings(const Bytes& data, SettingsRecord& record) {
     keep(record.LastSeriesNumber, r.ReadInt32());
     keep(record.AutoReturn, r.ReadInt16());
     keep(record.SnoozeMinutes, r.ReadInt16());
+    return !r.Overran();
 }
 
 }  // namespace brindle

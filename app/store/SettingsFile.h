@@ -22,7 +22,7 @@ inline constexpr const char* kSettingsFileName = "VOD.amc";
 // The record's bytes: a 2-byte length and the letter(s), then the four numbers, little-endian.
 Bytes EncodeSettings(const SettingsRecord& record);
 // Reads a record from byte 0. Fields beyond the end read as empty text; numbers beyond the end
-// keep the values `record` held.
-void DecodeSettings(const Bytes& data, SettingsRecord& record);
+// keep the values `record` held. Tells whether the data held the whole record.
+bool DecodeSettings(const Bytes& data, SettingsRecord& record);
 
 }  // namespace brindle

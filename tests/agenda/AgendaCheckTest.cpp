@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <functional>
 
@@ -140,6 +141,34 @@ TEST(AgendaCheck, ASoundStoreOfAnySizeIsClean) {
     EXPECT_NE(big.Out.find("20000 appointments"), std::string::npos) << big.Out;
     EXPECT_NE(big.Out.find("record 17777 ('"), std::string::npos) << big.Out;
     EXPECT_NE(big.Out.find("1 problems found"), std::string::npos) << big.Out;
+}
+
+// A badly damaged file gives a short report: of each kind of damage the first few findings and
+// a count of the rest, long texts quoted by their start only, in little memory.
+TEST(AgendaCheck, ABadlyDamagedFileGivesAShortReport) {
+    const std::string junk(60000, '\x01');  // written as \x01 each: four times as long
+    std::vector<AppointmentRecord> records;
+    for (int i = 0; i < 30; ++i)
+        records.push_back({.StartTime = junk, .EndTime = junk, .EventDate = junk});
+    TempFolder store;
+    test::WriteStoredRecords(store, records);
+    ASSERT_GT(store.Read(kAppointmentFileName).size(), 5'000'000u);
+    const RunResult r = RunAgenda(store.Path(), {"check"});
+    rusage used{};
+    ::getrusage(RUSAGE_CHILDREN, &used);
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_LT(r.Out.size(), 8'000u) << r.Out.substr(0, 2000);
+    // Every record's date and both times are no date and no time of day: 90 in all.
+    EXPECT_NE(r.Out.find("90 problems found"), std::string::npos) << r.Out.substr(0, 2000);
+    EXPECT_NE(r.Out.find("25 more dates that are no date (the first 5 are listed)"),
+              std::string::npos)
+        << r.Out;
+    EXPECT_NE(r.Out.find("55 more times that are no time of day"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("record 4 ('\\x01"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("... (60000 characters)"), std::string::npos) << r.Out;
+    EXPECT_EQ(r.Out.find("record 5 ("), std::string::npos) << r.Out;
+    // The file is read whole once; everything else stays small beside it.
+    EXPECT_LT(used.ru_maxrss, 40 * 1024) << "KiB at the peak";
 }
 
 }  // namespace

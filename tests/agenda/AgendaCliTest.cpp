@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 
 #include "agenda/AgendaFixture.h"
 #include "agenda/AgendaStore.h"
@@ -170,7 +173,7 @@ TEST(AgendaCliErrors, BadInputGivesAMessageAndAStatus) {
         {{"--folder", missing, "next"}, 3, "does not exist"},
         {{"--folder", g + "/Details.amc", "next"}, 3, "is not a folder"},
         {{"--folder", empty.Path().string(), "list"}, 3, "no VOD.amc"},
-        {{"--folder", shortSettings.Path().string(), "check"}, 3, "VOD.amc is damaged"},
+        {{"--folder", shortSettings.Path().string(), "list"}, 1, "VOD.amc is damaged"},
         {{"--folder", detailsFolder.Path().string(), "check"}, 3, "Cannot read"},
         {{"--folder", noDetails.Path().string(), "next"}, 1, "Details.amc is missing"},
         {{"--folder", shortDetails.Path().string(), "list"}, 1, "Details.amc is short"},
@@ -198,6 +201,43 @@ TEST(AgendaCliErrors, BadInputGivesAMessageAndAStatus) {
     const RunResult help = RunProgram({BRINDLE_AGENDA_EXE, "--help"});
     EXPECT_EQ(help.Status, 0);
     EXPECT_NE(help.Out.find("usage: brindle-agenda"), std::string::npos);
+}
+
+// A data file that is no regular file is refused at once with the unreadable-file status: a
+// FIFO is never waited on, a device never read.
+TEST(AgendaCliErrors, ADataFileThatIsNoRegularFileIsRefused) {
+    namespace fs = std::filesystem;
+    struct Row {
+        const char* what;
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"a FIFO as Details.amc", kAppointmentFileName,
+         [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
+        {"/dev/zero as Details.amc", kAppointmentFileName,
+         [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "not a regular file"},
+        {"a FIFO as VOD.amc", kSettingsFileName,
+         [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
+        {"/dev/zero as VOD.amc", kSettingsFileName,
+         [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "not a regular file"},
+        {"a folder as VOD.amc", kSettingsFileName,
+         [](const fs::path& p) { fs::create_directory(p); }, "Is a directory"},
+    };
+    for (const Row& row : rows) {
+        for (const char* command : {"check", "list"}) {
+            TempFolder store;
+            WriteStore(store, SampleStore(), kSampleSettings);
+            fs::remove(store.Path() / row.name);
+            row.make(store.Path() / row.name);
+            const RunResult r = RunProgram({"timeout", "-s", "KILL", "10", BRINDLE_AGENDA_EXE,
+                                            "--folder", store.Path().string(), command});
+            EXPECT_EQ(r.Status, 3) << row.what << ", " << command << ": " << r.Err;
+            EXPECT_NE(r.Err.find(row.message), std::string::npos) << row.what << ": " << r.Err;
+            EXPECT_EQ(r.Out, "") << row.what;
+        }
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "calendar/CalendarForm.h"
 #include "fakes/TestProgram.h"
 #include "startup/Settings.h"
+#include "store/AppointmentStore.h"
 #include "store/SettingsFile.h"
 
 namespace brindle {
@@ -62,6 +63,8 @@ TEST_F(SettingsOnDisk, SaveKeepsTheBytesBehindTheRecord) {
     ReadSettings(t.program, letter);
     EXPECT_EQ(letter, "S");
     EXPECT_EQ(t.program.Settings, (SettingsRecord{"S", 1, 2, 0, 10}));
+    t.folder.Write("Details.amc", Bytes(38, 0));
+    LoadAppointments(t.program.Store, t.program.Settings, t.program.Data, t.desktop);
     t.program.CalendarWindow = &large;
     t.program.Settings.SnoozeMinutes = 30;
     SaveSettings(t.program);
@@ -76,6 +79,7 @@ TEST_F(SettingsOnDisk, MissingFileReadsEmptyAndLeavesNoTemporaryFiles) {
     std::string letter = "junk";
     ReadSettings(t.program, letter);
     EXPECT_EQ(letter, "");
+    LoadAppointments(t.program.Store, t.program.Settings, t.program.Data, t.desktop);
     t.program.CalendarWindow = &large;
     SaveSettings(t.program);
     EXPECT_EQ(t.folder.Read("VOD.amc"), (Bytes{0x01, 0x00, 0x4C, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));

@@ -1,4 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <future>
 
 #include "fakes/TestProgram.h"
 #include "startup/Settings.h"
@@ -104,12 +111,14 @@ TEST_F(StoreTest, DamagedInputIsReportedAndLoadsWhatCanBeRead) {
         const char* message;  // a piece of the message, or nullptr for none
     };
     const Row rows[] = {
-        {"negative count", -5, DateOnlyRecordBytes("1/03/2024"), 1, "-5"},
-        {"file shorter than the count", 3, test::kSampleRecordBytes, 4, "holds 1 of the 3"},
-        {"text length past the end", 1, {0x10, 0x00, 'x'}, 2, "holds 0 of the 1"},
+        // A count the file cannot hold is taken from the file's records.
+        {"negative count", -5, DateOnlyRecordBytes("1/03/2024"), 2, "gives -5"},
+        {"file shorter than the count", 3, test::kSampleRecordBytes, 2,
+         "counts 3 appointments, but the appointment file holds only 1 whole"},
+        {"text length past the end", 1, {0x10, 0x00, 'x'}, 1, "holds only 0 whole"},
         {"missing spare is normal", 1, test::kSampleRecordBytes, 2, nullptr},
-        {"the largest count on a tiny file", kMaxAppointmentCount, Bytes(38, 0), 32768,
-         "holds 1 of the 32767"},
+        {"the largest count on a tiny file", kMaxAppointmentCount, Bytes(38, 0), 1,
+         "counts 32767 appointments"},
     };
     for (const Row& row : rows) {
         test::TestProgram p;
@@ -216,6 +225,39 @@ TEST_F(StoreTest, ATextTooLongIsReportedAndNothingIsWritten) {
     EXPECT_NE(t.desktop.Messages[0].find("1/03/2024"), std::string::npos);
     EXPECT_FALSE(t.folder.Exists(kAppointmentFileName));
     EXPECT_FALSE(t.folder.Exists(kSettingsFileName));
+}
+
+// An appointment file that is no regular file is reported as unreadable and never written
+// over; a FIFO is not waited on.
+TEST_F(StoreTest, AnAppointmentFileThatIsNoRegularFileIsUnreadable) {
+    namespace fs = std::filesystem;
+    const fs::path details = t.folder.Path() / kAppointmentFileName;
+    for (const char* kind : {"fifo", "device"}) {
+        SCOPED_TRACE(kind);
+        fs::remove(details);
+        if (kind == std::string("fifo"))
+            ASSERT_EQ(::mkfifo(details.c_str(), 0600), 0);
+        else
+            fs::create_symlink("/dev/zero", details);
+        t.desktop.Messages.clear();
+        auto load = std::async(std::launch::async, [&] {
+            LoadAppointments(store, program.Settings, program.Data, t.desktop);
+        });
+        if (load.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            // Let the waiting open go before failing.
+            const int writer = ::open(details.c_str(), O_WRONLY | O_NONBLOCK);
+            load.wait();
+            ::close(writer);
+            FAIL() << "the load waited on the file";
+        }
+        EXPECT_TRUE(store.FileUnreadable);
+        ASSERT_EQ(t.desktop.Messages.size(), 1u);
+        EXPECT_NE(t.desktop.Messages[0].find("not a regular file"), std::string::npos)
+            << t.desktop.Messages[0];
+        EXPECT_FALSE(SaveAppointments(program));
+        EXPECT_EQ(fs::symlink_status(details).type(),
+                  kind == std::string("fifo") ? fs::file_type::fifo : fs::file_type::symlink);
+    }
 }
 
 }  // namespace
