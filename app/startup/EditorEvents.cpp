@@ -118,10 +118,14 @@ void OnEditorSave(Program& program) {
     WithEditor(program, [&](const EditorView& view) {
         const SaveOutcome outcome =
             SaveEditedAppointment(view, program.Editor, program.Settings, program.Month);
-        if (outcome != SaveOutcome::Failed)
+        const bool closed = outcome != SaveOutcome::Failed;
+        if (closed)
             CloseEditor(program);
         SaveAppointments(program);
-        ReturnToMainVideo(program);
+        // The main video returns once the editor has closed: into an editor that stays open for a
+        // correction it would replace what the user wrote with the main video record.
+        if (closed)
+            ReturnToMainVideo(program);
     });
 }
 
