@@ -7,6 +7,7 @@
 #include "editor/SaveAppointment.h"
 #include "platform/Windows.h"
 #include "startup/PlayerEvents.h"
+#include "startup/ReminderEvents.h"
 #include "startup/ScreenEvents.h"
 #include "startup/Settings.h"
 #include "store/DateText.h"
@@ -104,8 +105,15 @@ void ReturnToMainVideo(Program& program) {
 }
 
 void ResetReminderWatch(Program& program) {
-    program.Reminders.ReminderFired = false;
+    ReminderState& state = program.Reminders;
+    state.ReminderFired = false;
+    // Chosen anew, a reminder fired or answered before fires again while its window lasts.
+    state.FiredWindow.clear();
+    const bool answered = !state.AnsweredWindow.empty();
+    state.AnsweredWindow.clear();
     RefreshNextAppointment(program.Next, program.Store.Appointments, program.Today());
+    if (answered)
+        KeepWatchedMoment(program);
 }
 
 void CloseEditor(Program& program) {
