@@ -34,6 +34,7 @@ struct ReminderFixture : CalendarFixture {
         program.Settings.SnoozeMinutes = 10;
         program.Settings.AutoReturn = 1;
         t.desktop.Files = {kMainClip, kClip};
+        player.Existing = &t.desktop.Files;  // a missing clip is refused, as the real player does
         AppointmentRecord main;
         main.EventDate = kMainVideoDate;
         main.VideoFile = EncodeText(program.Keys.PathKey, kMainClip);
