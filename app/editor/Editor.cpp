@@ -115,54 +115,75 @@ void ShowAppointmentInEditor(const EditorView& view) {
     EditorForm& e = view.Editor;
     const AppointmentRecord& w = view.Working();
     MoviePlayer* player = view.Window ? view.Window->MoviePlayer : nullptr;
+    // The record's own values always reach the controls, so that a Save keeps them. A failing
+    // player (the clip moved or deleted, a file it cannot play, no player at all) only ends the
+    // player's own steps; the user is told once the record is shown.
+    bool failed = player == nullptr;
+    const auto playerStep = [&](auto&& step) {
+        if (failed)
+            return;
+        try {
+            step(*player);
+        } catch (const std::exception&) {
+            failed = true;
+        }
+    };
     try {
-        MoviePlayer& p = view.Player();
         SetCheckBox(view, e.VidAspectChk, w.VideoAspect);
-        PlacePlayerFor(view);
-        SetCheckBox(view, e.chkLoop, w.LoopVideo);
+    } catch (const std::exception&) {
+        failed = true;  // its click placed the player, and that failed
+    }
+    playerStep([&](MoviePlayer&) { PlacePlayerFor(view); });
+    SetCheckBox(view, e.chkLoop, w.LoopVideo);
+    playerStep([](MoviePlayer& p) {
         p.SetPlaybackRate(1);
         p.SetSoundVolume(0);
-        SetCheckBox(view, e.chkFullScreen, w.FullScreen);
-        e.TimeCombo.Text = w.StartTime;
-        e.TimeEndCombo.Text = w.EndTime;
-        SetCheckBox(view, e.AllDayChk, w.AllDay);
-        if (w.AllDay != 0) {
-            e.TimeCombo.Text = e.TimeEndCombo.Text = "00:00";
-            e.TimeCombo.Enabled = e.TimeEndCombo.Enabled = false;
-        } else {
-            e.TimeCombo.Enabled = e.TimeEndCombo.Enabled = true;
-        }
-        SetCheckBox(view, e.VidRemChk, w.VideoReminder);
-        SetCheckBox(view, e.MemoRemchk, w.MemoReminder);
-        const std::string path = DecodeText(view.Keys.PathKey, w.VideoFile);
-        p.SetFileName(path);
-        const double duration = p.Duration();
-        if (duration > 0) {
-            e.PositionSlider.Max = WholeNumber(duration);
-            e.PositionSlider.Value = WholeNumber(w.ClipStart);
-        }
-        e.PositionSlider.SelStart = WholeNumber(w.ClipStart);
-        p.SetPos(w.ClipStart);
-        if (w.ClipEnd > w.ClipStart) {
-            const bool wholeFile = w.ClipStart == 0 && w.ClipEnd == static_cast<float>(duration);
-            e.PositionSlider.SelLength = wholeFile ? 0 : WholeNumber(w.ClipEnd - w.ClipStart);
-        }
-        SetCheckBox(view, e.chkCancelled, w.Cancelled);
-        e.HeadingTxt.Text = DecodeText(view.Keys.TextKey, w.Heading);
-        e.BodyTxt.Text = DecodeText(view.Keys.TextKey, w.Body);
-        const std::string shown = p.FileName();
-        if (!path.empty() && !view.desktop.FileExists(shown))
-            throw PlayerError("Video file not found: " + shown);
-    } catch (const std::exception&) {
-        if (player) {
-            try {
-                player->SetFileName("");
-            } catch (const std::exception&) {
-                // emptying cannot make it worse
-            }
-        }
-        view.desktop.ShowMessage(kVideoMissingMessage);
+    });
+    SetCheckBox(view, e.chkFullScreen, w.FullScreen);
+    e.TimeCombo.Text = w.StartTime;
+    e.TimeEndCombo.Text = w.EndTime;
+    SetCheckBox(view, e.AllDayChk, w.AllDay);
+    if (w.AllDay != 0) {
+        e.TimeCombo.Text = e.TimeEndCombo.Text = "00:00";
+        e.TimeCombo.Enabled = e.TimeEndCombo.Enabled = false;
+    } else {
+        e.TimeCombo.Enabled = e.TimeEndCombo.Enabled = true;
     }
+    SetCheckBox(view, e.VidRemChk, w.VideoReminder);
+    SetCheckBox(view, e.MemoRemchk, w.MemoReminder);
+    const std::string path = DecodeText(view.Keys.PathKey, w.VideoFile);
+    double duration = 0;
+    playerStep([&](MoviePlayer& p) {
+        p.SetFileName(path);
+        duration = p.Duration();
+    });
+    if (duration > 0) {
+        e.PositionSlider.Max = WholeNumber(duration);
+        e.PositionSlider.Value = WholeNumber(w.ClipStart);
+    }
+    e.PositionSlider.SelStart = WholeNumber(w.ClipStart);
+    playerStep([&](MoviePlayer& p) { p.SetPos(w.ClipStart); });
+    if (w.ClipEnd > w.ClipStart) {
+        const bool wholeFile = w.ClipStart == 0 && w.ClipEnd == static_cast<float>(duration);
+        e.PositionSlider.SelLength = wholeFile ? 0 : WholeNumber(w.ClipEnd - w.ClipStart);
+    }
+    SetCheckBox(view, e.chkCancelled, w.Cancelled);
+    e.HeadingTxt.Text = DecodeText(view.Keys.TextKey, w.Heading);
+    e.BodyTxt.Text = DecodeText(view.Keys.TextKey, w.Body);
+    playerStep([&](const MoviePlayer& p) {
+        if (!path.empty() && !view.desktop.FileExists(p.FileName()))
+            throw PlayerError("Video file not found: " + p.FileName());
+    });
+    if (!failed)
+        return;
+    if (player) {
+        try {
+            player->SetFileName("");
+        } catch (const std::exception&) {
+            // emptying cannot make it worse
+        }
+    }
+    view.desktop.ShowMessage(kVideoMissingMessage);
 }
 
 void LoadMainVideo(const EditorView& view) {

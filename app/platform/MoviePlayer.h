@@ -26,7 +26,9 @@ class MoviePlayer {
 
     virtual ~MoviePlayer() = default;
 
-    // Setting the file name loads that file; reading gives the name last set.
+    // Setting the file name loads that file; reading gives the name last set. A file that does
+    // not exist or cannot be played raises PlayerError: the name is still the one read back, and
+    // nothing is loaded (Duration 0, Play starts nothing). An empty name unloads and never fails.
     virtual void SetFileName(const std::string& path) = 0;
     virtual std::string FileName() const = 0;
     // Length of the loaded media; 0 or less when nothing playable is loaded.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -9,32 +8,48 @@
 namespace brindle::qt {
 
 // One running program per program folder: two programs on the same data files would overwrite
-// each other's saves. The first start holds a lock file in the program folder and listens on a
-// local socket only its own user may connect to; a later start finds the lock, asks the running
-// program to come to the front and leaves. A lock left by a program that no longer runs (a crash,
-// a kill) is taken over.
+// each other's saves. The first start holds a lock on the file Brindle.lock in the program folder
+// for as long as it runs and listens on a local socket only its own user may reach; a later start
+// finds the lock held, asks the running program to come to the front and leaves.
+//
+// Only a running program holds the lock: the system lets go of it when the program ends, however
+// it ends, so whatever a crash, a kill or a power cut left in the file (nothing, garbage, another
+// computer's name, a process number now used by another program) never stops a start. Where no
+// lock can be made (a folder nobody may write), the socket decides: the first start listens on
+// it, and a later one finds it answering.
 class SingleInstance : public QObject {
     Q_OBJECT
   public:
     explicit SingleInstance(const QString& programFolder);
     ~SingleInstance() override;
 
-    enum class Claim { Run, AnotherRuns };
-    // Run: this process is the one. AnotherRuns: the running program has been asked to come to
-    // the front. A folder where no lock can be made at all runs without one.
+    enum class Claim {
+        Run,          // this process is the one
+        AnotherRuns,  // the running program has been asked to come to the front
+        Unreachable,  // another program holds the folder but does not answer (Blocker says who)
+    };
     Claim ClaimFolder();
 
     // Called in the running program when another start asked it to come to the front.
     std::function<void()> OnAnotherStart;
 
+    // For Unreachable: the message for the user, naming the folder and the running program.
+    QString Blocker() const;
+
     static inline const char* kLockFileName = "Brindle.lock";
 
   private:
+    enum class LockState { Held, HeldByAnother, Unavailable };
+    LockState TakeFolderLock();
+    void DropFolderLock();
+    bool AskRunningProgram();
+    Claim ClaimSocket();
     void Listen();
 
     QString folder_;
-    QString socketName_;
-    QLockFile lock_;
+    QString lockPath_;
+    QString socketName_;  // empty when this user has no safe place for it
+    int lockFd_ = -1;
     QLocalServer server_;
 };
 

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QMessageBox>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -31,8 +32,16 @@ int main(int argc, char** argv) {
 
     const QString folder = QCoreApplication::applicationDirPath();
     brindle::qt::SingleInstance instance(folder);
-    if (instance.ClaimFolder() == brindle::qt::SingleInstance::Claim::AnotherRuns)
-        return 0;
+    switch (instance.ClaimFolder()) {
+        case brindle::qt::SingleInstance::Claim::Run:
+            break;
+        case brindle::qt::SingleInstance::Claim::AnotherRuns:
+            return 0;
+        case brindle::qt::SingleInstance::Claim::Unreachable:
+            std::fprintf(stderr, "Brindle: %s\n", qPrintable(instance.Blocker()));
+            QMessageBox::warning(nullptr, QStringLiteral("Brindle"), instance.Blocker());
+            return 1;
+    }
 
     brindle::qt::ProgramHost host(folder, [](QWidget* window) {
         return std::make_unique<brindle::qt::QtMoviePlayer>(window);

@@ -53,10 +53,10 @@ std::string NoTimeLeftText(const std::string& endTime) {
            "\r\nTherefore there is no Time Left for a Delayed Reminder";
 }
 
-void OfferDelayedReminder(ReminderState& state, NextAppointment& next, int snoozeMinutes,
-                          Desktop& desktop, Form* window, std::chrono::seconds now) {
+DelayedAnswer OfferDelayedReminder(ReminderState& state, NextAppointment& next, int snoozeMinutes,
+                                   Desktop& desktop, Form* window, std::chrono::seconds now) {
     if (snoozeMinutes == 0 || !state.ReminderFired)
-        return;
+        return DelayedAnswer::NotAsked;
     const long time = static_cast<long>(now.count());
     const long delayed = time + 60L * snoozeMinutes;
     state.DelayedReminderTime = TimeText(delayed);
@@ -66,13 +66,17 @@ void OfferDelayedReminder(ReminderState& state, NextAppointment& next, int snooz
     // A delayed time past midnight lies after every end; an end that does not read leaves no
     // room either.
     const std::optional<int> end = ReadTimeOfDay(next.NextEndTime);
-    if (delayed >= kSecondsPerDay || !end || delayed >= *end) {
+    const bool timeLeft = delayed < kSecondsPerDay && end && delayed < *end;
+    if (!timeLeft) {
         question = NoTimeLeftText(next.NextEndTime);
         next.NextEndTime = TimeText(time);
     }
     state.ReminderFired = false;
-    if (!desktop.AskYesNo(question))
+    if (!desktop.AskYesNo(question)) {
         next.NextEndTime = next.NextStartTime;
+        return DelayedAnswer::Closed;
+    }
+    return timeLeft ? DelayedAnswer::Coming : DelayedAnswer::Closed;
 }
 
 }  // namespace brindle

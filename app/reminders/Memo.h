@@ -46,7 +46,12 @@ std::string NoTimeLeftText(const std::string& endTime);
 // time whatever the answer. When the delayed time would come at or after the window's end (or
 // past midnight) there is no time left: the window is closed and the user told so. No closes the
 // window. `window` (the calendar window) takes the keyboard focus first, when there is one.
-void OfferDelayedReminder(ReminderState& state, NextAppointment& next, int snoozeMinutes,
-                          Desktop& desktop, Form* window, std::chrono::seconds now);
+enum class DelayedAnswer {
+    NotAsked,  // delayed reminders are off, or the reminder has not fired
+    Coming,    // Yes with time left: the reminder comes back at the delayed time
+    Closed,    // No, or no time was left: the window is closed
+};
+DelayedAnswer OfferDelayedReminder(ReminderState& state, NextAppointment& next, int snoozeMinutes,
+                                   Desktop& desktop, Form* window, std::chrono::seconds now);
 
 }  // namespace brindle

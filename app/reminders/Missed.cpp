@@ -96,6 +96,32 @@ std::string WatchedText(const LocalDateTime& t) {
     return text;
 }
 
+namespace {
+constexpr std::string_view kAnsweredPrefix = "answered ";
+}  // namespace
+
+std::string WatchFileText(const LocalDateTime& moment, const std::string& answeredWindow) {
+    std::string text = WatchedText(moment) + "\n";
+    if (!answeredWindow.empty() && answeredWindow.find_first_of("\r\n") == std::string::npos)
+        text += std::string(kAnsweredPrefix) + answeredWindow + "\n";
+    return text;
+}
+
+WatchFile ReadWatchFile(const std::string& text) {
+    WatchFile file;
+    const std::size_t firstEnd = text.find('\n');
+    file.Watched = ReadWatchedText(text.substr(0, firstEnd));
+    if (firstEnd == std::string::npos)
+        return file;
+    const std::size_t secondEnd = text.find('\n', firstEnd + 1);
+    if (secondEnd == std::string::npos)
+        return file;  // a line cut short is no answer
+    const std::string second = text.substr(firstEnd + 1, secondEnd - firstEnd - 1);
+    if (second.rfind(kAnsweredPrefix, 0) == 0)
+        file.AnsweredWindow = second.substr(kAnsweredPrefix.size());
+    return file;
+}
+
 std::optional<LocalDateTime> ReadWatchedText(const std::string& text) {
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
     if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s) != 6)

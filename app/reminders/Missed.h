@@ -36,6 +36,16 @@ std::string MissedRemindersText(const std::vector<MissedReminder>& missed);
 std::string WatchedText(const LocalDateTime& moment);
 std::optional<LocalDateTime> ReadWatchedText(const std::string& text);
 
+// The whole state file: the moment on its first line and, when the user has answered the
+// watched reminder, "answered " and its window (ReminderWindowKey) on the second. A window
+// holding a line break is not kept.
+struct WatchFile {
+    std::optional<LocalDateTime> Watched;
+    std::string AnsweredWindow;
+};
+std::string WatchFileText(const LocalDateTime& moment, const std::string& answeredWindow);
+WatchFile ReadWatchFile(const std::string& text);
+
 // Seconds from `a` to `b` on the wall clock (negative when `b` is earlier).
 long WallSecondsBetween(const LocalDateTime& a, const LocalDateTime& b);
 

@@ -20,6 +20,9 @@ struct ReminderState {
     // The window whose reminder fired last ("date|start|index"): when the clock is set back
     // into it, it does not fire a second time.
     std::string FiredWindow;
+    // The window of the reminder the user answered (see ReminderWindowKey), kept in Brindle.watch:
+    // a restart inside it does not fire it again. Cleared when the watch is chosen anew.
+    std::string AnsweredWindow;
     // The last moment the scanner watched, to find the reminders missed across a gap.
     std::optional<LocalDateTime> LastWatched;
 };

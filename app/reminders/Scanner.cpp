@@ -19,6 +19,11 @@ int TimeOf(const std::string& text) {
 
 }  // namespace
 
+std::string ReminderWindowKey(const AppointmentView& r, std::size_t index) {
+    return std::string(r.EventDate) + "|" + std::string(r.StartTime) + "|" +
+           std::string(r.EndTime) + "|" + std::to_string(index);
+}
+
 std::string TimeText(long seconds) {
     seconds %= kSecondsPerDay;
     if (seconds < 0)
@@ -57,6 +62,9 @@ ScanResult ScanWatchedAppointment(const AppointmentList& records, NextAppointmen
         return result;
 
     if (ReminderDue(next, now)) {
+        if (!state.AnsweredWindow.empty() &&
+            ReminderWindowKey(r, result.Index) == state.AnsweredWindow)
+            return result;
         const std::string window = std::string(r.EventDate) + "|" + next.NextStartTime + "|" +
                                    std::to_string(result.Index);
         if (!state.ReminderFired && window != state.FiredWindow) {

@@ -31,7 +31,8 @@ struct ScanResult {
 // the delayed-reminder bookkeeping (a day opened in the editor drops a pending delayed reminder,
 // otherwise a pending one moves the window's start), then nothing while the record has no date,
 // the editor is shown, the record is cancelled or has no reminder; then the due test. The first
-// due tick sets ReminderFired; leaving the window of a started video clears it. Raises
+// due tick sets ReminderFired; leaving the window of a started video clears it. A due window the
+// user has answered (state.AnsweredWindow) fires nothing. Raises
 // ReminderScanFailed.
 ScanResult ScanWatchedAppointment(const AppointmentList& records, NextAppointment& next,
                                   ReminderState& state, EditorState& editor, bool editorVisible,
@@ -40,6 +41,10 @@ ScanResult ScanWatchedAppointment(const AppointmentList& records, NextAppointmen
 // Whether `now` lies in the watched appointment's window: its date is today, start <= now < end,
 // times compared as times of day. Raises ReminderScanFailed when a time does not read.
 bool ReminderDue(const NextAppointment& next, const LocalDateTime& now);
+
+// The window of record `index` as it is stored ("date|start|end|index"), to know an answered
+// reminder again after a restart.
+std::string ReminderWindowKey(const AppointmentView& record, std::size_t index);
 
 // A time of day (seconds after midnight, taken modulo a day) as a time text: "09:05:00".
 std::string TimeText(long seconds);

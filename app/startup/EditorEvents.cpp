@@ -7,6 +7,7 @@
 #include "editor/SaveAppointment.h"
 #include "platform/Windows.h"
 #include "startup/PlayerEvents.h"
+#include "startup/ReminderEvents.h"
 #include "startup/ScreenEvents.h"
 #include "startup/Settings.h"
 #include "store/DateText.h"
@@ -104,8 +105,15 @@ void ReturnToMainVideo(Program& program) {
 }
 
 void ResetReminderWatch(Program& program) {
-    program.Reminders.ReminderFired = false;
+    ReminderState& state = program.Reminders;
+    state.ReminderFired = false;
+    // Chosen anew, a reminder fired or answered before fires again while its window lasts.
+    state.FiredWindow.clear();
+    const bool answered = !state.AnsweredWindow.empty();
+    state.AnsweredWindow.clear();
     RefreshNextAppointment(program.Next, program.Store.Appointments, program.Today());
+    if (answered)
+        KeepWatchedMoment(program);
 }
 
 void CloseEditor(Program& program) {
@@ -118,10 +126,14 @@ void OnEditorSave(Program& program) {
     WithEditor(program, [&](const EditorView& view) {
         const SaveOutcome outcome =
             SaveEditedAppointment(view, program.Editor, program.Settings, program.Month);
-        if (outcome != SaveOutcome::Failed)
+        const bool closed = outcome != SaveOutcome::Failed;
+        if (closed)
             CloseEditor(program);
         SaveAppointments(program);
-        ReturnToMainVideo(program);
+        // The main video returns once the editor has closed: into an editor that stays open for a
+        // correction it would replace what the user wrote with the main video record.
+        if (closed)
+            ReturnToMainVideo(program);
     });
 }
 

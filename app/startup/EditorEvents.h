@@ -25,7 +25,8 @@ void ShowAppointmentInEditor(Program& program);
 void LoadMainVideo(Program& program);
 // With AutoReturn 1, the main video back into the player.
 void ReturnToMainVideo(Program& program);
-// The reminder scanner starts afresh on the nearest coming appointment.
+// The reminder scanner starts afresh on the nearest coming appointment: a reminder fired or
+// answered before may fire again while its window lasts.
 void ResetReminderWatch(Program& program);
 // Closes the editor and every other window but the calendar window and the information screens,
 // after choosing the watched appointment anew.

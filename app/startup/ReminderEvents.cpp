@@ -106,7 +106,8 @@ void ScanReminders(Program& program) {
 void KeepWatchedMoment(Program& program) {
     if (!program.Reminders.LastWatched)
         return;
-    const std::string text = WatchedText(*program.Reminders.LastWatched) + "\n";
+    const std::string text =
+        WatchFileText(*program.Reminders.LastWatched, program.Reminders.AnsweredWindow);
     try {
         SaveFileSet(*program.Data.Files, program.Data.Path,
                     {{kWatchFileName, Bytes(text.begin(), text.end())}});
@@ -122,7 +123,9 @@ void WatchForMissedReminders(Program& program, bool atStartUp) {
         try {
             const Bytes kept =
                 ReadSetMember(*program.Data.Files, program.Data.Path, kWatchFileName);
-            last = ReadWatchedText(std::string(kept.begin(), kept.end()));
+            const WatchFile file = ReadWatchFile(std::string(kept.begin(), kept.end()));
+            last = file.Watched;
+            program.Reminders.AnsweredWindow = file.AnsweredWindow;
         } catch (const FileError&) {
             last.reset();
         }
@@ -166,7 +169,8 @@ void OnMemoClick(Program& program) {
     program.Reminders.MemoRecordIndex = -1;
     program.forms.Hide(*memo);
     program.forms.Unload(kMemoFormName);
-    OfferDelayedReminder(program);
+    if (OfferDelayedReminder(program) == DelayedAnswer::NotAsked && index >= 0)
+        KeepAnsweredReminder(program, static_cast<std::size_t>(index));
     // Without a delayed reminder to come, the memo of this record has been seen.
     AppointmentList& records = program.Store.Appointments;
     if (program.Reminders.DelayedReminderTime.empty() && index >= 0 &&
@@ -177,9 +181,21 @@ void OnMemoClick(Program& program) {
     }
 }
 
-void OfferDelayedReminder(Program& program) {
-    OfferDelayedReminder(program.Reminders, program.Next, program.Settings.SnoozeMinutes,
-                         program.desktop, program.CalendarWindow, program.clock.Now().TimeOfDay);
+DelayedAnswer OfferDelayedReminder(Program& program) {
+    const DelayedAnswer answer = OfferDelayedReminder(
+        program.Reminders, program.Next, program.Settings.SnoozeMinutes, program.desktop,
+        program.CalendarWindow, program.clock.Now().TimeOfDay);
+    if (answer == DelayedAnswer::Closed && program.Next.NextAppointmentIndex >= 0)
+        KeepAnsweredReminder(program, static_cast<std::size_t>(program.Next.NextAppointmentIndex));
+    return answer;
+}
+
+void KeepAnsweredReminder(Program& program, std::size_t index) {
+    if (index >= program.Store.Appointments.size())
+        return;
+    program.Reminders.AnsweredWindow =
+        ReminderWindowKey(program.Store.Appointments.View(index), index);
+    KeepWatchedMoment(program);
 }
 
 }  // namespace brindle

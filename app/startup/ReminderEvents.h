@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstddef>
+
+#include "reminders/Memo.h"
+
 namespace brindle {
 
 struct Program;
@@ -17,7 +21,8 @@ void ScanReminders(Program& program);
 void OnNewDayForReminders(Program& program);
 
 // A click anywhere on the memo: closes it (the tray icon comes back), offers the delayed
-// reminder, and unless one was offered the memo of that record does not come back.
+// reminder, and unless one was offered the memo of that record does not come back. Unless a
+// delayed reminder is to come, the reminder has been answered (KeepAnsweredReminder).
 void OnMemoClick(Program& program);
 
 // How long the memo must have been shown before a key may answer it, so that typing meant for
@@ -38,7 +43,12 @@ void KeepWatchedMoment(Program& program);
 
 inline constexpr long kWatchGapSeconds = 90;
 
-// The offer to remind again in SnoozeMinutes minutes, on the watched appointment.
-void OfferDelayedReminder(Program& program);
+// The offer to remind again in SnoozeMinutes minutes, on the watched appointment. An answer that
+// closes its window answers the reminder (KeepAnsweredReminder).
+DelayedAnswer OfferDelayedReminder(Program& program);
+
+// The user has answered the reminder of record `index`: its window is kept, in memory and in
+// Brindle.watch, so that a restart inside it does not fire it again.
+void KeepAnsweredReminder(Program& program, std::size_t index);
 
 }  // namespace brindle

@@ -105,25 +105,84 @@ TEST_F(OpenEditor, AWholeFileClipShowsNoSelection) {
     EXPECT_EQ(e.PositionSlider.SelLength, 0);
 }
 
-TEST_F(OpenEditor, AVanishedVideoFileIsReportedAndEmptiesThePlayer) {
-    // The player loads the name, but no such file exists any more.
-    Store({.StartTime = "09:00", .EndTime = "10:00", .AllDay = 0, .EventDate = "7/03/2024"}, "Kept",
-          "/clips/gone.mpg");
-    EditorForm& e = OpenDay(7);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"The Video File has been moved or is missing."});
-    EXPECT_EQ(player.FileName(), "");
-    EXPECT_EQ(e.HeadingTxt.Text, "Kept");  // what was set before the check stays
-    EXPECT_TRUE(e.Visible);
+// However the clip fails (gone though the player took its name, refused by the player as missing,
+// or refused as unplayable), the user is told and the player emptied, while the record is shown
+// whole in either layout, so that a Save keeps it.
+TEST_F(OpenEditor, AFailingClipIsReportedAndTheRecordIsStillShownAndSavedWhole) {
+    const std::string clip = "/clips/gone.mpg";
+    const std::string gone = EncodeText(program.Keys.PathKey, clip);
+    const AppointmentRecord day{.VideoFile = gone,
+                                .ClipStart = 2,
+                                .ClipEnd = 5,
+                                .StartTime = "09:00",
+                                .EndTime = "10:00",
+                                .AllDay = 0,
+                                .VideoReminder = 0,
+                                .MemoReminder = 1,
+                                .EventDate = "7/03/2024",
+                                .Cancelled = 1,
+                                .Heading = EncodeText(program.Keys.TextKey, "Kept heading"),
+                                .Body = EncodeText(program.Keys.TextKey, "Kept body")};
+    // As a save of the main video layout leaves it.
+    AppointmentRecord main{.VideoFile = gone,
+                           .StartTime = "00:00",
+                           .EndTime = "23:59:59",
+                           .AllDay = 1,
+                           .VideoReminder = 1};
+    main.EventDate = kMainVideoDate;
+    main.Body = EncodeText(program.Keys.TextKey, "buy milk");
+    struct Row {
+        const char* what;
+        bool playerRefusesMissing;
+        bool unplayable;
+    };
+    for (const Row& row : {Row{"gone, the player took the name", false, false},
+                           Row{"missing, refused by the player", true, false},
+                           Row{"there, refused as unplayable", false, true}}) {
+        for (const bool mainLayout : {false, true}) {
+            SCOPED_TRACE(std::string(row.what) + (mainLayout ? ", main video" : ", day"));
+            program.Store.Appointments.resize(0);
+            program.Store.Appointments.push_back(day);
+            program.Store.Appointments.push_back(main);
+            program.Store.Appointments.push_back(AppointmentRecord{});
+            program.Settings.AppointmentCount = 2;
+            player.Existing = row.playerRefusesMissing ? &t.desktop.Files : nullptr;
+            player.Unplayable = row.unplayable ? clip : "";
+            t.desktop.Files =
+                row.unplayable ? std::set<std::string>{clip} : std::set<std::string>{};
+            Messages().clear();
 
-    // A player that refuses the file fails the same way, before the texts are filled.
-    OnEditorClose(program);
-    Messages().clear();
-    player.Unplayable = "/clips/bad.mpg";
-    Store({.EventDate = "8/03/2024"}, "Not shown", "/clips/bad.mpg");
-    EditorForm& again = OpenDay(8);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"The Video File has been moved or is missing."});
-    EXPECT_EQ(player.FileName(), "");
-    EXPECT_EQ(again.HeadingTxt.Text, "");
+            if (mainLayout)
+                OpenMainVideoEditor(program, 2);
+            else
+                OpenDay(7);
+            EditorForm& e = Editor();
+            EXPECT_EQ(Messages(), std::vector<std::string>{kVideoMissingMessage});
+            EXPECT_EQ(player.FileName(), "");
+            EXPECT_TRUE(e.Visible);
+            if (mainLayout) {
+                EXPECT_EQ(e.BodyTxt.Text, "buy milk");
+                EXPECT_EQ(e.AllDayChk.Value, 1);
+            } else {
+                EXPECT_EQ(e.HeadingTxt.Text, "Kept heading");
+                EXPECT_EQ(e.BodyTxt.Text, "Kept body");
+                EXPECT_EQ(e.chkCancelled.Value, 1);
+                EXPECT_EQ(e.MemoRemchk.Value, 1);
+                EXPECT_EQ(e.VidRemChk.Value, 0);
+                EXPECT_EQ(e.AllDayChk.Value, 0);
+                EXPECT_EQ(e.TimeCombo.Text, "09:00");
+                EXPECT_EQ(e.TimeEndCombo.Text, "10:00");
+                EXPECT_EQ(e.PositionSlider.SelStart, 2);
+            }
+
+            OnEditorSave(program);
+            EXPECT_EQ(FindEditor(program.forms), nullptr);
+            const AppointmentList& records = program.Store.Appointments;
+            ASSERT_EQ(records.size(), 3u);
+            EXPECT_EQ(records.Get(mainLayout ? 1 : 0), mainLayout ? main : day);
+            EXPECT_EQ(records.Get(mainLayout ? 0 : 1), mainLayout ? day : main);
+        }
+    }
 }
 
 TEST_F(OpenEditor, TouchedFromOutsideTheEditorIsCreatedHidden) {

@@ -195,6 +195,47 @@ TEST_F(SaveAppointment, WithAutoReturnTheMainVideoComesBackAfterSaveAndClose) {
     EXPECT_NE(player.FileName(), "/clips/main.mpg");
 }
 
+// A refused save leaves the editor as the user left it; the main video comes back only once the
+// editor has closed.
+TEST_F(SaveAppointment, WithAutoReturnARefusedSaveKeepsTheEditorAsTheUserLeftIt) {
+    t.desktop.Files.insert("/clips/main.mpg");
+    Store({.AllDay = 1, .EventDate = kMainVideoDate}, "", "/clips/main.mpg");
+    const AppointmentRecord main = Records().Get(0);
+    program.Settings.AutoReturn = 1;
+    EditorForm& e = OpenDay(5);
+    e.HeadingTxt.Text = "Dentist";
+    e.BodyTxt.Text = "Bring the card";
+    Times(e, "9.xx", "10:00");
+    OnEditorSave(program);
+
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>{
+                  "Please Enter Correct Start and Finish Times or Event Entry will not be Saved."});
+    ASSERT_EQ(FindEditor(program.forms), &e);
+    EXPECT_EQ(e.HeadingTxt.Text, "Dentist");
+    EXPECT_EQ(e.BodyTxt.Text, "Bring the card");
+    EXPECT_EQ(e.TimeCombo.Text, "9.xx");
+    EXPECT_EQ(e.AllDayChk.Value, 0);
+    EXPECT_EQ(Working().EventDate, "5/03/2024");
+    EXPECT_NE(player.FileName(), "/clips/main.mpg");
+
+    e.TimeCombo.Text = "09:00";
+    OnEditorSave(program);
+    const EditorForm* after = FindEditor(program.forms);  // touched hidden by the return
+    EXPECT_TRUE(after == nullptr || !after->Visible);
+    EXPECT_EQ(player.FileName(), "/clips/main.mpg");
+    ASSERT_EQ(Dates(), (std::vector<std::string>{kMainVideoDate, "5/03/2024"}));
+    EXPECT_EQ(Records().Get(0), main);
+    const AppointmentRecord r = Records().Get(1);
+    EXPECT_EQ(DecodeText(program.Keys.TextKey, r.Heading), "Dentist");
+    EXPECT_EQ(DecodeText(program.Keys.TextKey, r.Body), "Bring the card");
+    EXPECT_EQ(r.StartTime, "09:00");
+    EXPECT_EQ(r.EndTime, "10:00");
+    EXPECT_EQ(r.VideoFile, "");
+    Restart();
+    EXPECT_EQ(Dates(), (std::vector<std::string>{kMainVideoDate, "5/03/2024"}));
+}
+
 TEST_F(SaveAppointment, TextsOfAnyScriptSurviveSaveRestartAndReopen) {
     std::string longText;
     for (int i = 0; i < 10000; ++i)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,12 @@ class FakePlayer : public MoviePlayer {
     void SetFileName(const std::string& path) override {
         Calls.push_back("FileName=" + path);
         fileName_ = path;
+        missing_ = Existing && !path.empty() && Existing->count(path) == 0;
+        if (missing_)
+            throw PlayerError("Video file not found: " + path);
     }
     std::string FileName() const override { return fileName_; }
-    double Duration() const override { return DurationValue; }
+    double Duration() const override { return missing_ ? 0 : DurationValue; }
     void SetPlaybackRate(int rate) override {
         Calls.push_back("PlaybackRate=" + std::to_string(rate));
     }
@@ -45,11 +49,14 @@ class FakePlayer : public MoviePlayer {
     void SetFocus() override { Calls.push_back("SetFocus"); }
 
     std::vector<std::string> Calls;
+    // When set, a name not in it is a missing file, refused as the real player refuses one.
+    const std::set<std::string>* Existing = nullptr;
     double DurationValue = 0;
     double Position = 0;
 
   private:
     std::string fileName_;
+    bool missing_ = false;
     bool aspect_ = false;
     double left_ = 0, top_ = 0;
     int width_ = 0, height_ = 0;

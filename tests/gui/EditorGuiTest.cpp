@@ -290,5 +290,65 @@ TEST_F(EditorInProgram, RightClickOnThePlayerOpensTheMainVideoLayout) {
     EXPECT_EQ(DecodeText(keys.TextKey, r.Body), "milk\neggs");
 }
 
+// A day and the main video record whose clip has gone: each opening says so, and the editor still
+// shows the record, so that Save keeps its texts and boxes.
+TEST_F(EditorInProgram, AMissingClipHidesNothingAndSaveKeepsTheRecord) {
+    const std::string gone = (program.Folder() / "gone.mpg").string();
+    const int day = 12;
+    AppointmentRecord dentist{.VideoFile = EncodeText(keys.PathKey, gone),
+                              .StartTime = "09:00",
+                              .EndTime = "10:00",
+                              .AllDay = 0,
+                              .VideoReminder = 1,
+                              .MemoReminder = 1,
+                              .EventDate = DateOf(day),
+                              .Cancelled = 1,
+                              .Heading = EncodeText(keys.TextKey, "Dentist"),
+                              .Body = EncodeText(keys.TextKey, "Bring the card")};
+    AppointmentRecord main{.VideoFile = EncodeText(keys.PathKey, gone),
+                           .StartTime = "00:00",
+                           .EndTime = "23:59:59",
+                           .AllDay = 1,
+                           .VideoReminder = 1,
+                           .EventDate = kMainVideoDate,
+                           .Body = EncodeText(keys.TextKey, "milk\neggs")};
+    program.Stop();
+    program.WriteFile(kSettingsFileName, EncodeSettings(SettingsRecord{"L", 2, 0, 0, 10}));
+    program.WriteFile(kAppointmentFileName,
+                      EncodeAppointmentFile({dentist, main, AppointmentRecord{}}));
+    program.Start();
+    Confirm();  // the main video's clip is missing at start-up too
+    auto w = probe.WaitForRole(QStringLiteral("LargeForm"), 10000);
+    ASSERT_TRUE(w.has_value());
+    calendar = *w;
+    QThread::msleep(300);
+
+    x.DoubleClick(calendar, Centre(design.DaySelect[day - 1]));
+    Confirm();  // "The Video File has been moved or is missing."
+    auto editor = probe.WaitForRole(QStringLiteral("VideoForm"), 8000);
+    ASSERT_TRUE(editor.has_value());
+    QThread::msleep(400);
+    probe.Grab(*editor).save(
+        QString::fromStdString((ScreenshotFolder() / "EditorWithMissingClip.png").string()));
+    ClickControl(*editor, layout.cmdSave);
+    ASSERT_TRUE(probe.WaitUntilGone(QStringLiteral("VideoForm"), 8000));
+    QThread::msleep(500);
+
+    x.Click(calendar, Centre(design.Player), 3);
+    Confirm();
+    editor = probe.WaitForRole(QStringLiteral("VideoForm"), 8000);
+    ASSERT_TRUE(editor.has_value());
+    QThread::msleep(300);
+    EditorForm reduced;
+    UseMainVideoLayout(reduced);
+    x.Click(*editor, Centre(reduced.cmdSave));
+    ASSERT_TRUE(probe.WaitUntilGone(QStringLiteral("VideoForm"), 8000));
+    QThread::msleep(500);
+
+    // Both saves kept every field, the missing clip's path included.
+    const Stored stored = Read();
+    EXPECT_EQ(stored.Records, (std::vector<AppointmentRecord>{dentist, main}));
+}
+
 }  // namespace
 }  // namespace brindle::test

@@ -239,6 +239,53 @@ TEST_F(ReminderInProgram, ADueAppointmentRaisesTheWindowPlaysItsClipAndShowsItsM
     program.Stop();
 }
 
+// A restart inside the window of a memo the user answered with No shows nothing; a memo left
+// unanswered shows again after the restart.
+TEST_F(ReminderInProgram, ARestartInsideItsWindowShowsOnlyAnUnansweredMemoAgain) {
+    const QDateTime now = QDateTime::currentDateTime();
+    if (now.time() > QTime(23, 45))
+        GTEST_SKIP() << "too close to midnight for a window of minutes";
+    for (const bool answered : {true, false}) {
+        SCOPED_TRACE(answered ? "answered No" : "not answered");
+        ProgramUnderTest run;
+        const QDateTime due = QDateTime::currentDateTime().addSecs(4);
+        AppointmentRecord r;
+        const ScramblingKeys keys;
+        r.EventDate = MakeDateText(due.date().day(), due.date().month(), due.date().year());
+        r.StartTime = due.time().toString(QStringLiteral("HH:mm:ss")).toStdString();
+        r.EndTime = due.addSecs(600).time().toString(QStringLiteral("HH:mm:ss")).toStdString();
+        r.MemoReminder = 1;
+        r.Heading = EncodeText(keys.TextKey, "Call the garage");
+        run.WriteFile("VOD.amc", EncodeSettings(SettingsRecord{"L", 1, 0, 1, 10}));
+        run.WriteFile("Details.amc", EncodeAppointmentFile({r, AppointmentRecord{}}));
+
+        run.Start();
+        ASSERT_TRUE(probe.WaitForRole(QStringLiteral("LargeForm"), 15000));
+        const auto memo = probe.WaitForRole(QStringLiteral("frmMemo"), 20000);
+        ASSERT_TRUE(memo.has_value()) << "no memo";
+        if (answered) {
+            QThread::msleep(300);
+            x.Click(*memo, QPoint(kMemoWidth / 2, kMemoHeight / 2));
+            const auto box = x.WaitForMessageBox(QStringLiteral("Brindle"), 5000);
+            ASSERT_TRUE(box.has_value()) << "no delayed-reminder question";
+            x.Focus(*box);
+            x.Key("n");  // No
+            ASSERT_TRUE(Poll([&] { return !x.FindUntitledRole(QStringLiteral("Brindle")); }, 5000));
+            QThread::msleep(1500);
+            EXPECT_FALSE(probe.FindByRole(QStringLiteral("frmMemo")).has_value());
+        }
+        run.Stop();
+        ASSERT_TRUE(probe.WaitUntilGone(QStringLiteral("LargeForm"), 5000));
+
+        run.Start();
+        ASSERT_TRUE(probe.WaitForRole(QStringLiteral("LargeForm"), 15000));
+        const auto again = probe.WaitForRole(QStringLiteral("frmMemo"), 5000);
+        EXPECT_EQ(again.has_value(), !answered);
+        run.Stop();
+        ASSERT_TRUE(probe.WaitUntilGone(QStringLiteral("LargeForm"), 5000));
+    }
+}
+
 // The idle program (window shown, nothing due) with a full store costs no more than with an
 // empty one: a tick reads only the watched appointment.
 TEST_F(ReminderInProgram, IdleCpuDoesNotGrowWithTheStore) {

@@ -126,6 +126,36 @@ TEST(MissedReminderRule, OnlyWholeWindowsBetweenTheTwoMoments) {
         EXPECT_FALSE(ReadWatchedText(bad)) << bad;
 }
 
+TEST(WatchFileText, TheAnsweredWindowRidesOnItsOwnLineAndOnlyWhole) {
+    using namespace std::chrono;
+    const LocalDateTime at{2025y / 3 / 10, hours{9} + minutes{5}};
+    const std::string window = "10/03/2025|09:00|12:00|1";
+    EXPECT_EQ(WatchFileText(at, ""), "2025-03-10 09:05:00\n");
+    EXPECT_EQ(WatchFileText(at, window), "2025-03-10 09:05:00\nanswered " + window + "\n");
+    EXPECT_EQ(WatchFileText(at, "a\nb"), "2025-03-10 09:05:00\n");  // a key no line can hold
+    struct Row {
+        std::string text;
+        bool watched;
+        std::string answered;
+    };
+    const Row rows[] = {
+        {WatchFileText(at, window), true, window},
+        {"2025-03-10 09:05:00\n", true, ""},
+        {"2025-03-10 09:05:00", true, ""},  // as an earlier version wrote it, cut short
+        {"2025-03-10 09:05:00\nanswered " + window, true, ""},  // the answer cut short
+        {"2025-03-10 09:05:00\nsomething else\n", true, ""},
+        {"garbage\nanswered " + window + "\n", false, window},
+    };
+    for (const Row& row : rows) {
+        const WatchFile file = ReadWatchFile(row.text);
+        EXPECT_EQ(file.Watched.has_value(), row.watched) << row.text;
+        if (row.watched) {
+            EXPECT_EQ(*file.Watched, at) << row.text;
+        }
+        EXPECT_EQ(file.AnsweredWindow, row.answered) << row.text;
+    }
+}
+
 // The wall clock of a zone with daylight saving, driven by a moment in UTC.
 struct ZoneClock : Clock {
     time_t utc = 0;

@@ -10,6 +10,7 @@
 #include "fakes/CalendarFixture.h"
 #include "fakes/FakePlayer.h"
 #include "reminders/Memo.h"
+#include "startup/EditorEvents.h"
 #include "startup/Events.h"
 #include "startup/ReminderEvents.h"
 #include "store/DateText.h"
@@ -33,6 +34,7 @@ struct ReminderFixture : CalendarFixture {
         program.Settings.SnoozeMinutes = 10;
         program.Settings.AutoReturn = 1;
         t.desktop.Files = {kMainClip, kClip};
+        player.Existing = &t.desktop.Files;  // a missing clip is refused, as the real player does
         AppointmentRecord main;
         main.EventDate = kMainVideoDate;
         main.VideoFile = EncodeText(program.Keys.PathKey, kMainClip);
@@ -68,9 +70,19 @@ struct ReminderFixture : CalendarFixture {
         program.Settings.AppointmentCount = static_cast<std::int16_t>(records.size());
         ResetReminderWatch();
     }
-    void ResetReminderWatch() {
-        program.Reminders.ReminderFired = false;
+    void ResetReminderWatch() { brindle::ResetReminderWatch(program); }
+    // The program ended and started again: the store as the test stored it, the reminder state
+    // afresh but for what Brindle.watch kept, no memo.
+    void Restart() {
+        if (Memo())
+            program.forms.Unload(kMemoFormName);
+        program.forms.Collect();
+        program.Reminders = ReminderState{};
+        std::vector<AppointmentRecord> all = records;
+        all.emplace_back();
+        program.Store.Appointments = AppointmentList(all);
         RefreshNextAppointment(program.Next, program.Store.Appointments, Today());
+        WatchForMissedReminders(program, true);
     }
     void Tick() { OnCalendarTick(program); }
     void TickAt(int hour, int minute, int second, int day = 10) {

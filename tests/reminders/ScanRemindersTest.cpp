@@ -13,6 +13,7 @@
 #include "reminders/ReminderFixture.h"
 #include "reminders/Scanner.h"
 #include "startup/PlayerEvents.h"
+#include "startup/Preferences.h"
 
 namespace brindle {
 namespace {
@@ -253,6 +254,103 @@ TEST_F(ScanReminders, NoClosesTheWindowUntilTheWatchIsChosenAnew) {
     TickAt(11, 0, 1);
     EXPECT_EQ(Plays(), 2);
     EXPECT_TRUE(MemoShown());
+}
+
+// Choosing the watched appointment anew (closing the editor or the preferences) after No lets it
+// fire again inside its window, even where nothing moved its start.
+TEST_F(ScanReminders, AfterNoAReChoiceFiresTheReminderAgain) {
+    struct Row {
+        const char* what;
+        void (*choose)(Program&);
+    };
+    const Row rows[] = {
+        {"the editor opened on its day and closed",
+         [](Program& p) {
+             OnDaySelectDblClick(p, 9);
+             OnEditorClose(p);
+         }},
+        {"the preferences closed",
+         [](Program& p) {
+             OnPreferencesPictureClick(p);
+             OnPreferencesCancel(p);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        records.resize(1);
+        Add(10, "09:00", "12:00", true, true);
+        Store();
+        player.Calls.clear();
+        TickAt(9, 0, 0);
+        At(9, 5, 0);
+        t.desktop.YesNoAnswers = {false};
+        OnMemoClick(program);
+        TickAt(9, 5, 1);
+        ASSERT_FALSE(MemoShown());
+        row.choose(program);
+        program.forms.Collect();
+        program.Reminders.DelayedReminderTime.clear();  // fire on the next tick, not at 09:15
+        TickAt(9, 6, 0);
+        EXPECT_EQ(Plays(), 2);
+        EXPECT_TRUE(MemoShown());
+        if (Memo())
+            program.forms.Unload(kMemoFormName);
+        program.forms.Collect();
+    }
+}
+
+// An answered reminder stays answered across a restart inside its window; one the user has not
+// answered (or asked to see again) fires again.
+TEST_F(ScanReminders, ARestartInsideAnAnsweredWindowFiresNothingAnUnansweredOneFires) {
+    struct Row {
+        const char* what;
+        int snooze;
+        std::vector<bool> answers;  // empty: the memo is not clicked
+        bool firesAfterRestart;
+    };
+    const Row rows[] = {
+        {"No", 10, {false}, false},
+        {"seen with delayed reminders off", 0, {}, false},
+        {"Yes, no time left", 30, {true}, false},
+        {"Yes, to come again", 10, {true}, true},
+        {"not answered", 10, {}, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        records.resize(1);
+        Add(10, "09:00", "09:20", true, true);
+        Store();
+        program.Settings.SnoozeMinutes = row.snooze;
+        player.Calls.clear();
+        TickAt(9, 0, 0);
+        ASSERT_TRUE(MemoShown());
+        if (row.snooze == 0 || !row.answers.empty()) {
+            At(9, 1, 0);
+            t.desktop.YesNoAnswers = row.answers;
+            OnMemoClick(program);
+        }
+        TickAt(9, 1, 1);
+
+        Restart();
+        TickAt(9, 2, 0);
+        EXPECT_EQ(Plays(), row.firesAfterRestart ? 2 : 1);
+        EXPECT_EQ(MemoShown(), row.firesAfterRestart);
+        // Chosen anew, even an answered one fires again while its window lasts.
+        if (Memo())
+            program.forms.Unload(kMemoFormName);
+        program.forms.Collect();
+        const int before = Plays();
+        ResetReminderWatch();
+        program.Reminders.DelayedReminderTime.clear();
+        TickAt(9, 3, 0);
+        EXPECT_EQ(Plays(), before + 1) << "a re-chosen reminder";
+        Restart();  // and what the re-choice cleared stays cleared
+        TickAt(9, 4, 0);
+        EXPECT_TRUE(MemoShown());
+        if (Memo())
+            program.forms.Unload(kMemoFormName);
+        program.forms.Collect();
+    }
 }
 
 TEST_F(ScanReminders, NoTimeLeftClosesTheWindowWhateverTheAnswer) {
