@@ -7,7 +7,7 @@ PACKAGES=(
   qt6-base-dev qt6-multimedia-dev libx11-dev libxext-dev libxtst-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   gstreamer1.0-plugins-ugly gstreamer1.0-libav
-  xvfb xauth trayer ffmpeg fonts-dejavu-core x11-utils desktop-file-utils
+  xvfb xauth trayer ffmpeg fonts-dejavu-core x11-utils desktop-file-utils openbox xdg-utils
   python3 python3-icalendar calcurse
 )
 
