@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionSlider>
 #include <algorithm>
 
@@ -58,6 +59,33 @@ void ButtonBinding::Refresh() {
     const QString text = QString::fromStdString(caption_.Caption);
     if (button_->text() != text)
         button_->setText(text);
+    if (fittedText_ != text || fittedWidth_ != button_->width()) {
+        fittedText_ = text;
+        fittedWidth_ = button_->width();
+        FitCaption();
+    }
+}
+
+void ButtonBinding::FitCaption() {
+    // A caption wider than its button is set smaller, down to a size still read easily, rather
+    // than cut at both ends.
+    QFont font = button_->parentWidget() ? button_->parentWidget()->font() : button_->font();
+    const qreal full = font.pointSizeF();
+    for (qreal size = full; size > 0; size -= 0.5) {
+        font.setPointSizeF(size);
+        const QFontMetrics metrics(font);
+        QStyleOptionButton option;
+        option.initFrom(button_);
+        option.text = button_->text();
+        option.fontMetrics = metrics;
+        const QSize needed = button_->style()->sizeFromContents(
+            QStyle::CT_PushButton, &option, metrics.size(Qt::TextShowMnemonic, option.text),
+            button_);
+        if (needed.width() <= button_->width() || size <= 6.5)
+            break;
+    }
+    if (button_->font() != font)
+        button_->setFont(font);
 }
 
 EditableComboBinding::EditableComboBinding(FormWindow& window, QComboBox* combo,

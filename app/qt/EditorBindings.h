@@ -36,8 +36,12 @@ class ButtonBinding : public PlacedBinding {
     void Refresh() override;
 
   private:
+    void FitCaption();
+
     QPushButton* button_;
     const CommandButtonControl& caption_;
+    QString fittedText_;
+    int fittedWidth_ = -1;
 };
 
 // A list the user may also type into: shows List and Text; what the user types or picks becomes

@@ -1,5 +1,6 @@
 #include "qt/FormWindow.h"
 
+#include <QMoveEvent>
 #include <QSignalBlocker>
 #include <cmath>
 
@@ -46,6 +47,16 @@ void FormWindow::Detach() {
 void FormWindow::Run(const Handler& handler) {
     if (form_)
         host_.Dispatch(handler);
+}
+
+void FormWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // The user moved the window with the window manager: the form keeps the new place, so that
+    // the next refresh leaves it there.
+    if (form_ && event->spontaneous() && isVisible() && windowState() == Qt::WindowNoState) {
+        form_->Left = pos().x();
+        form_->Top = pos().y();
+    }
 }
 
 void FormWindow::PlaceWindow() {

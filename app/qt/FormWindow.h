@@ -66,6 +66,7 @@ class FormWindow : public QWidget {
     // The window's placement, state and visibility from its form model; runs last on every
     // refresh. A window that can cover the screen places itself there.
     virtual void PlaceWindow();
+    void moveEvent(QMoveEvent* event) override;
 
   private:
     static void NameControl(QObject* control, const QString& name);
