@@ -13,6 +13,8 @@ foreach(name IN ITEMS
     PreferencesInProgram.SmallAndEnterSwitchTheWindowAndTheSettingsFileHoldsS
     ReminderInProgram.ADueAppointmentRaisesTheWindowPlaysItsClipAndShowsItsMemo
     Shaping.TransparentOffShowsTheWindowUncutAndOnCutsItAgain
-    OneProgramPerFolder.ASecondStartLeavesTheFirstAloneAndAKilledOneDoesNotBlock)
+    OneProgramPerFolder.ASecondStartLeavesTheFirstAloneAndAKilledOneDoesNotBlock
+    UnderAWindowManager.AMoveWithAltDragHoldsForTheSession
+    UnderAWindowManager.AWindowLargerThanTheScreenStartsInsideIt)
   set_tests_properties(${name} PROPERTIES LABELS "gui;wm")
 endforeach()
