@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
-#include <QStyleOptionButton>
 #include <QStyleOptionSlider>
 #include <algorithm>
 
@@ -68,20 +67,22 @@ void ButtonBinding::Refresh() {
 
 void ButtonBinding::FitCaption() {
     // A caption wider than its button is set smaller, down to a size still read easily, rather
-    // than cut at both ends.
+    // than cut at both ends. The form's font may be given in pixels or in points.
     QFont font = button_->parentWidget() ? button_->parentWidget()->font() : button_->font();
-    const qreal full = font.pointSizeF();
-    for (qreal size = full; size > 0; size -= 0.5) {
-        font.setPointSizeF(size);
-        const QFontMetrics metrics(font);
-        QStyleOptionButton option;
-        option.initFrom(button_);
-        option.text = button_->text();
-        option.fontMetrics = metrics;
-        const QSize needed = button_->style()->sizeFromContents(
-            QStyle::CT_PushButton, &option, metrics.size(Qt::TextShowMnemonic, option.text),
-            button_);
-        if (needed.width() <= button_->width() || size <= 6.5)
+    const bool pixels = font.pixelSize() > 0;
+    const qreal step = pixels ? 1 : 0.5;
+    const qreal smallest = pixels ? 9 : 6.5;
+    for (qreal size = pixels ? font.pixelSize() : font.pointSizeF(); size > 0; size -= step) {
+        if (pixels)
+            font.setPixelSize(qRound(size));
+        else
+            font.setPointSizeF(size);
+        // The caption and the style's margin and frame on both sides.
+        const int needed =
+            QFontMetrics(font).size(Qt::TextShowMnemonic, button_->text()).width() +
+            2 * (button_->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button_) +
+                 button_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button_));
+        if (needed <= button_->width() || size - step < smallest)
             break;
     }
     if (button_->font() != font)
