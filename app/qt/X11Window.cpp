@@ -16,7 +16,7 @@ Display* XDisplay() {
     return x11 ? x11->display() : nullptr;
 }
 
-bool WindowManagerRuns(Display* dpy) {
+bool ManagerRuns(Display* dpy) {
     const Atom check = XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", True);
     if (check == None)
         return false;
@@ -95,10 +95,15 @@ void SetKeepAbove(QWidget* window, bool above) {
                SubstructureRedirectMask | SubstructureNotifyMask, &ev);
     if (above) {
         XRaiseWindow(dpy, xid);
-        if (WindowManagerRuns(dpy))
+        if (ManagerRuns(dpy))
             AskToActivate(dpy, xid);
     }
     XFlush(dpy);
+}
+
+bool WindowManagerRuns() {
+    Display* dpy = XDisplay();
+    return dpy && ManagerRuns(dpy);
 }
 
 }  // namespace brindle::qt

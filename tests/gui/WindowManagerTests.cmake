@@ -7,8 +7,6 @@ foreach(name IN ITEMS
     CalendarWindowInProcess.AMessageBoxOpensOverWindowsThatShowTheirModels
     EditorWindowInProcess.AModalDialogOverTheCalendarWindowWithEveryControlNamed
     InfoScreensOnScreen.MaximiseShowsBothScreensBesideTheCalendarWindow
-    MissedWhileAway.TwoRemindersThatPassedUnseenAreListedInOneWindow
-    PlayingProgram.FullScreenClipCoversTheScreenAndComesBackShapedAtItsEndPoint
     TrayAndAboutInProcess.ARightClickOnTheTrayIconOpensTheMenuAndAboutOpensTheAboutBox
     PreferencesInProgram.SmallAndEnterSwitchTheWindowAndTheSettingsFileHoldsS
     ReminderInProgram.ADueAppointmentRaisesTheWindowPlaysItsClipAndShowsItsMemo
