@@ -8,9 +8,9 @@ PACKAGES=(
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-x
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   gstreamer1.0-plugins-ugly gstreamer1.0-libav
-  xvfb xauth trayer ffmpeg fonts-dejavu-core x11-utils desktop-file-utils
-  python3 python3-icalendar calcurse libical-dev khal openbox at-spi2-core python3-pyatspi dbus
-  libcurl4-openssl-dev radicale python3-caldav
+  xvfb xauth trayer ffmpeg fonts-dejavu-core x11-utils desktop-file-utils python3 python3-icalendar
+  calcurse libical-dev khal openbox at-spi2-core python3-pyatspi dbus libcurl4-openssl-dev radicale
+  python3-caldav xdg-utils
 )
 
 install_missing() {

@@ -1,5 +1,6 @@
 #include "calendar/CalendarWindow.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "calendar/CalendarForm.h"
@@ -47,8 +48,10 @@ CalendarForm& LoadCalendarWindow(Forms& forms, Desktop& desktop, CalendarForm*& 
     for (auto& cell : w.DaySelect)
         cell.MousePointer = w.ImgMonthSelect.MousePointer;
     const ScreenSize screen = desktop.Screen();
-    w.Top = (screen.Height - w.Height) / 2;
-    w.Left = (screen.Width - w.Width) / 2;
+    // Centred; a window larger than the screen (a high scale factor) starts at the top left of
+    // the area left to windows, where its title and its top rows can be reached.
+    w.Top = std::max<double>(screen.AvailableTop, (screen.Height - w.Height) / 2);
+    w.Left = std::max<double>(screen.AvailableLeft, (screen.Width - w.Width) / 2);
     CloseOtherWindows(forms, name);
     w.cSysTray1.InTray = true;
     return w;

@@ -19,7 +19,8 @@ void LoadVideoFile(const EditorView& view) {
     AppointmentRecord& w = view.Working();
     if (!e.CommonDiaVideo)
         return;
-    const std::optional<std::string> chosen = e.CommonDiaVideo->ShowOpen(VideoFileFilters());
+    const std::optional<std::string> chosen =
+        e.CommonDiaVideo->ShowOpen(VideoFileFilters(), DecodeText(view.Keys.PathKey, w.VideoFile));
     if (!chosen)
         return;
     try {

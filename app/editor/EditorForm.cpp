@@ -134,8 +134,13 @@ void UseMainVideoLayout(EditorForm& e) {
     e.DeleteButton.Caption = "Delete";
     e.DeleteAllBut.Visible = false;
     e.chkCancelled.Visible = false;
-    e.Height = kMainVideoFormHeight / kTwipsPerPixel;
-    e.Width = kMainVideoFormWidth / kTwipsPerPixel;
+    // Smaller, about the same centre: where the full form was centred, so is this one.
+    const double width = kMainVideoFormWidth / kTwipsPerPixel;
+    const double height = kMainVideoFormHeight / kTwipsPerPixel;
+    e.Left += (e.Width - width) / 2;
+    e.Top += (e.Height - height) / 2;
+    e.Height = height;
+    e.Width = width;
     for (CommandButtonControl* b : {&e.cmdSave, &e.DeleteButton, &e.Closebutton})
         b->Top = 2820 / kTwipsPerPixel;
     e.DeleteButton.Left = 4080 / kTwipsPerPixel;

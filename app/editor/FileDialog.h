@@ -19,9 +19,11 @@ class FileDialog {
     };
 
     virtual ~FileDialog() = default;
-    // Shows the dialog with `filters`, the first one chosen, and waits for the user. The chosen
-    // file's full path, or nothing when the user cancelled.
-    virtual std::optional<std::string> ShowOpen(const std::vector<Filter>& filters) = 0;
+    // Shows the dialog with `filters`, the first one chosen, and waits for the user. It opens in
+    // the folder of `current` (the clip chosen so far; may be empty or gone). The chosen file's
+    // full path, or nothing when the user cancelled.
+    virtual std::optional<std::string> ShowOpen(const std::vector<Filter>& filters,
+                                                const std::string& current) = 0;
 };
 
 }  // namespace brindle

@@ -19,6 +19,9 @@ struct DateFormat {
 struct ScreenSize {
     int Width = 0;
     int Height = 0;
+    // Where the area left to windows (beside panels and docks) begins.
+    int AvailableLeft = 0;
+    int AvailableTop = 0;
 };
 
 // Desktop services the behaviour asks of the platform.

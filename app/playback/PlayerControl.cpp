@@ -23,6 +23,8 @@ void EndOfClip(const PlayerView& v) {
     v.Player.Stop();
     v.Player.SetPos(v.Clip.ClipStart);
     v.Flags.PlayerPlaying = false;
+    // Nothing plays full screen any more: the editor's box may be changed again.
+    UpdateFullScreenCheck(v.Flags, v.Clip, v.chkFullScreen);
 }
 
 // The player takes its sizes as 16-bit numbers.

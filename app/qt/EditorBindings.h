@@ -39,8 +39,12 @@ class ButtonBinding : public PlacedBinding {
     QPushButton* Button() const { return button_; }
 
   private:
+    void FitCaption();
+
     QPushButton* button_;
     const CommandButtonControl& caption_;
+    QString fittedText_;
+    int fittedWidth_ = -1;
 };
 
 // A list the user may also type into: shows List and Text; what the user types or picks becomes

@@ -1,6 +1,7 @@
 #include "qt/FormWindow.h"
 
 #include <QKeyEvent>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include "qt/Accessibility.h"
 #include "qt/EditorBindings.h"
 #include "qt/KeyCodes.h"
+#include "qt/X11Window.h"
 
 namespace brindle::qt {
 
@@ -67,6 +69,23 @@ void FormWindow::Detach() {
 void FormWindow::Run(const Handler& handler) {
     if (form_)
         host_.Dispatch(handler);
+}
+
+void FormWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // The user moved the window with the window manager: the form keeps the new place, so that
+    // the next refresh leaves it there. Only a window shown normally at its form's size counts
+    // (on its way out of full screen it passes through other places), and without a window
+    // manager nobody but the program moves its windows.
+    if (!form_ || !event->spontaneous())
+        return;
+    const QSize formSize(static_cast<int>(std::lround(form_->Width)),
+                         static_cast<int>(std::lround(form_->Height)));
+    if (isVisible() && windowState() == Qt::WindowNoState && form_->Visible &&
+        form_->State == WindowState::Normal && size() == formSize && WindowManagerRuns()) {
+        form_->Left = pos().x();
+        form_->Top = pos().y();
+    }
 }
 
 void FormWindow::PlaceWindow() {

@@ -70,6 +70,7 @@ class FormWindow : public QWidget {
     // refresh. A window that can cover the screen places itself there.
     virtual void PlaceWindow();
     void keyPressEvent(QKeyEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
   private:
     static void NameControl(QObject* control, const QString& name);

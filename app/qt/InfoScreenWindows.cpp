@@ -5,9 +5,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QTextDocument>
+#include <QtMath>
 
 #include "qt/artwork/ArtCommon.h"
 #include "qt/artwork/Artwork.h"
+#include "reminders/EventScreen.h"
 #include "reminders/InfoScreens.h"
 
 namespace brindle::qt {
@@ -124,8 +128,18 @@ ToDoWindow::ToDoWindow(FormHost& host, ToDoForm& form)
 
 EventDisplayWindow::EventDisplayWindow(FormHost& host, EventDisplayForm& form)
     : InfoScreenWindow(host, form, form.Formette1, form.Caption, QStringLiteral("Coming Events")) {
-    BindText(QStringLiteral("TxtEventDisplay"), form.TxtEventDisplay, false);
+    // Long headings wrap; the column heads fit on one line beside a scroll bar.
+    QPlainTextEdit* edit = BindText(QStringLiteral("TxtEventDisplay"), form.TxtEventDisplay, true);
     Refresh();
+    QString heads =
+        QString::fromLatin1(kEventScreenHeading.data(), qsizetype(kEventScreenHeading.size()));
+    heads.remove(QStringLiteral("\r\n"));
+    const int room = edit->width() - 2 * qCeil(edit->document()->documentMargin()) -
+                     edit->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 2;
+    QFont font = edit->font();
+    while (font.pixelSize() > 9 && QFontMetrics(font).horizontalAdvance(heads) > room)
+        font.setPixelSize(font.pixelSize() - 1);
+    edit->setFont(font);
 }
 
 }  // namespace brindle::qt

@@ -51,7 +51,8 @@ ScreenSize QtDesktop::Screen() const {
     if (!screen)
         return {};
     const QRect g = screen->geometry();
-    return {g.width(), g.height()};
+    const QRect available = screen->availableGeometry();
+    return {g.width(), g.height(), available.left(), available.top()};
 }
 
 void QtDesktop::OpenHelp() {

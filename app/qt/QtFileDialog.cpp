@@ -1,7 +1,10 @@
 #include "qt/QtFileDialog.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
+#include <QStandardPaths>
 
 namespace brindle::qt {
 
@@ -14,7 +17,20 @@ QStringList QtFileDialog::NameFilters(const std::vector<Filter>& filters) {
     return list;
 }
 
-std::optional<std::string> QtFileDialog::ShowOpen(const std::vector<Filter>& filters) {
+QString QtFileDialog::StartFolder(const std::string& current) {
+    if (!current.empty()) {
+        const QDir folder = QFileInfo(QString::fromStdString(current)).absoluteDir();
+        if (folder.exists())
+            return folder.absolutePath();
+    }
+    const QString videos = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
+    if (!videos.isEmpty() && QDir(videos).exists())
+        return videos;
+    return QDir::homePath();
+}
+
+std::optional<std::string> QtFileDialog::ShowOpen(const std::vector<Filter>& filters,
+                                                  const std::string& current) {
     if (beforeModal_)
         beforeModal_();
     // Held by a guard: anything that closes the program's windows meanwhile cannot delete it
@@ -26,6 +42,10 @@ std::optional<std::string> QtFileDialog::ShowOpen(const std::vector<Filter>& fil
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setDirectory(StartFolder(current));
+    // Room for the detail view's name, size, type and date columns.
+    dialog->setViewMode(QFileDialog::Detail);
+    dialog->resize(dialog->sizeHint().expandedTo(QSize(760, 480)));
     const QStringList names = NameFilters(filters);
     dialog->setNameFilters(names);
     if (!names.isEmpty())

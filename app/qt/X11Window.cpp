@@ -16,6 +16,58 @@ Display* XDisplay() {
     return x11 ? x11->display() : nullptr;
 }
 
+bool ManagerRuns(Display* dpy) {
+    const Atom check = XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool set = XGetWindowProperty(dpy, DefaultRootWindow(dpy), check, 0, 1, False, XA_WINDOW,
+                                        &type, &format, &count, &after, &data) == Success &&
+                     data && count == 1;
+    if (data)
+        XFree(data);
+    return set;
+}
+
+// The X server's time now: the time stamp of a property change on a scratch window of a
+// connection of its own (the toolkit's connection keeps its events to itself).
+Time ServerTimeNow(Display* dpy) {
+    Display* own = XOpenDisplay(DisplayString(dpy));
+    if (!own)
+        return CurrentTime;
+    XSetWindowAttributes a{};
+    a.event_mask = PropertyChangeMask;
+    const Window scratch = XCreateWindow(own, DefaultRootWindow(own), -1, -1, 1, 1, 0, 0, InputOnly,
+                                         CopyFromParent, CWEventMask, &a);
+    const Atom name = XInternAtom(own, "_BRINDLE_TIME", False);
+    XChangeProperty(own, scratch, name, XA_STRING, 8, PropModeAppend, nullptr, 0);
+    XEvent e{};
+    XWindowEvent(own, scratch, PropertyChangeMask, &e);
+    const Time now = e.xproperty.time;
+    XDestroyWindow(own, scratch);
+    XCloseDisplay(own);
+    return now;
+}
+
+// Asks the window manager to activate the window (raise it, show it on this desktop and give it
+// the focus) the way a pager or task bar does for the user: a window the user just worked in
+// does not keep it under itself.
+void AskToActivate(Display* dpy, Window xid) {
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = xid;
+    ev.xclient.message_type = XInternAtom(dpy, "_NET_ACTIVE_WINDOW", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = 2;  // source: a pager, on the user's behalf
+    ev.xclient.data.l[1] = static_cast<long>(ServerTimeNow(dpy));
+    ev.xclient.data.l[2] = 0;
+    XSendEvent(dpy, DefaultRootWindow(dpy), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+}
+
 }  // namespace
 
 void SetKeepAbove(QWidget* window, bool above) {
@@ -41,9 +93,17 @@ void SetKeepAbove(QWidget* window, bool above) {
     ev.xclient.data.l[3] = 1;  // a normal application
     XSendEvent(dpy, DefaultRootWindow(dpy), False,
                SubstructureRedirectMask | SubstructureNotifyMask, &ev);
-    if (above)
+    if (above) {
         XRaiseWindow(dpy, xid);
+        if (ManagerRuns(dpy))
+            AskToActivate(dpy, xid);
+    }
     XFlush(dpy);
+}
+
+bool WindowManagerRuns() {
+    Display* dpy = XDisplay();
+    return dpy && ManagerRuns(dpy);
 }
 
 }  // namespace brindle::qt

@@ -10,4 +10,7 @@ namespace brindle::qt {
 // windows on top) and raises it; works without a window manager too.
 void SetKeepAbove(QWidget* window, bool above);
 
+// Whether a window manager manages the screen (it has set _NET_SUPPORTING_WM_CHECK).
+bool WindowManagerRuns();
+
 }  // namespace brindle::qt

@@ -5,13 +5,38 @@
 #include <memory>
 #include <string>
 
+#include "about/AboutForm.h"
 #include "qt/DesktopEntry.h"
 #include "qt/ProgramHost.h"
 #include "qt/SingleInstance.h"
 #include "qt/player/QtMoviePlayer.h"
 #include "startup/Events.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: brindle [OPTION]\n"
+    "A desktop calendar that reminds you of your appointments with a video clip and a memo.\n"
+    "Started without an option, it shows its calendar window (or brings the running one to\n"
+    "the front). It keeps VOD.amc and Details.amc in its program folder.\n"
+    "\n"
+    "  --autostart on|off  start Brindle at login, or stop doing so\n"
+    "  --help              show this text and leave\n"
+    "  --version           show the version and leave\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // Answered before anything needs a display.
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+        std::printf("Brindle %d.%d.%d\n", brindle::kVersionMajor, brindle::kVersionMinor,
+                    brindle::kVersionRevision);
+        return 0;
+    }
     if (argc >= 2 && std::string(argv[1]) == "--autostart") {
         std::string out, err;
         const int status = brindle::qt::RunAutostartCommand(

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "calendar/DayMarkers.h"
 #include "reminders/ShortDate.h"
@@ -15,6 +17,13 @@ namespace {
 // Orders the calendar's dates, 29 February 2100 before 1 March 2100 included.
 std::int64_t DateKey(int d, int m, int y) {
     return (std::int64_t(y) * 100 + m) * 100 + d;
+}
+
+// The characters of UTF-8 text (a month's name may hold letters of more than one byte).
+std::size_t CodePoints(std::string_view utf8) {
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
 }
 
 struct Listed {
@@ -65,19 +74,32 @@ std::string EventScreenText(const AppointmentList& records, std::string_view tex
                             std::chrono::year_month_day today, const DateFormat& format) {
     const std::vector<Listed> listed = ListedRecords(records, today);
     const ShortDateWriter writer(format);
+    // Each listed day's date once, and the widest of them: shorter dates ("4 Jan" under
+    // "20 Dec") are padded in front so that every heading starts in the same column.
+    std::vector<std::string> dates;
+    std::size_t widest = 0;
+    std::int64_t lastKey = -1;
+    for (const Listed& l : listed) {
+        if (l.Key == lastKey)
+            continue;
+        lastKey = l.Key;
+        std::string& date = dates.emplace_back();
+        // The key holds the date's pieces: year, two digits of month, two of day.
+        writer.Append(date, static_cast<int>(l.Key % 100), static_cast<int>(l.Key / 100 % 100),
+                      static_cast<int>(l.Key / 10000));
+        widest = std::max(widest, CodePoints(date));
+    }
     std::string text(kEventScreenHeading);
     text.reserve(text.size() + listed.size() * 48);
     std::string heading;
-    std::int64_t lastKey = -1;
-    std::string date;
+    lastKey = -1;
+    std::size_t day = 0;
     for (const Listed& l : listed) {
-        if (l.Key != lastKey) {
-            // The key holds the date's pieces: year, two digits of month, two of day.
-            date.clear();
-            writer.Append(date, static_cast<int>(l.Key % 100), static_cast<int>(l.Key / 100 % 100),
-                          static_cast<int>(l.Key / 10000));
-            lastKey = l.Key;
-        }
+        if (l.Key != lastKey && lastKey != -1)
+            ++day;
+        lastKey = l.Key;
+        const std::string& date = dates[day];
+        text.append(widest - CodePoints(date), ' ');
         text += date;
         text += "     ";
         DecodeTextInto(textKey, records.Heading(l.Index), heading);

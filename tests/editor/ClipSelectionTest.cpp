@@ -52,6 +52,8 @@ TEST_F(ClipSelection, ACancelledDialogChangesNothing) {
 
     dialog.Answers.push_back(std::nullopt);
     OnLoadVideo(program);
+    // The second look starts where the first clip lies.
+    EXPECT_EQ(dialog.Current, (std::vector<std::string>{"", "/clips/a.mpg"}));
     EXPECT_EQ(Working(), before);
     EXPECT_EQ(e.PositionSlider.Max, slider.Max);
     EXPECT_EQ(player.FileName(), "/clips/a.mpg");

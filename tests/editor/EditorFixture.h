@@ -27,8 +27,10 @@ class LoadingPlayer : public FakePlayer {
 // A file dialog that answers with the paths it is given, front first; cancels when out of them.
 class FakeFileDialog : public FileDialog {
   public:
-    std::optional<std::string> ShowOpen(const std::vector<Filter>& filters) override {
+    std::optional<std::string> ShowOpen(const std::vector<Filter>& filters,
+                                        const std::string& current) override {
         Shown.push_back(filters);
+        Current.push_back(current);
         if (Answers.empty())
             return std::nullopt;
         std::optional<std::string> answer = Answers.front();
@@ -37,6 +39,7 @@ class FakeFileDialog : public FileDialog {
     }
     std::deque<std::optional<std::string>> Answers;
     std::vector<std::vector<Filter>> Shown;
+    std::vector<std::string> Current;
 };
 
 // The large calendar window showing March 2024, with a fake player and file dialog; the editor is

@@ -234,6 +234,10 @@ TEST_F(OpenEditor, RightClickOnThePlayerOpensTheMainVideoLayout) {
     EXPECT_DOUBLE_EQ(e.BodyTxt.Height * 15, 2175);
     EXPECT_DOUBLE_EQ(e.Width * 15, 9600);
     EXPECT_DOUBLE_EQ(e.Height * 15, 3800);
+    // Shrunk, and centred again on the screen.
+    const ScreenSize screen = t.desktop.ScreenSizeValue;
+    EXPECT_DOUBLE_EQ(e.Left + e.Width / 2, screen.Width / 2.0);
+    EXPECT_DOUBLE_EQ(e.Top + e.Height / 2, screen.Height / 2.0);
     EXPECT_DOUBLE_EQ(e.Closebutton.Left * 15, 7920);
     EXPECT_DOUBLE_EQ(e.cmdSave.Top * 15, 2820);
 }

@@ -276,6 +276,13 @@ TEST_F(EditorInProgram, RightClickOnThePlayerOpensTheMainVideoLayout) {
     QThread::msleep(300);
     EXPECT_EQ(x.Title(*editor), QStringLiteral("Main Video Controls and ToDo List"));
     EXPECT_EQ(probe.Geometry(*editor).size(), QSize(640, 253));
+    // Smaller than the full editor, and centred on the screen all the same (a window manager's
+    // frame may shift it a little).
+    const QPoint middle = probe.Geometry(*editor).center();
+    EXPECT_NEAR(middle.x(), probe.ScreenRect().center().x(), 30);
+    EXPECT_NEAR(middle.y(), probe.ScreenRect().center().y(), 30);
+    probe.Grab(*editor).save(
+        QString::fromStdString((ScreenshotFolder() / "editor-main-video.png").string()));
 
     // The ToDo list is saved as the main video record's body.
     EditorForm reduced;

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardPaths>
 #include <QWindow>
 
 #include "Program.h"
@@ -66,6 +70,13 @@ TEST_F(EditorWindowInProcess, AModalDialogOverTheCalendarWindowWithEveryControlN
     EXPECT_TRUE(start->isEditable());
     EXPECT_EQ(start->count(), 24);
     EXPECT_FALSE(start->isEnabled());
+    // Every caption fits inside its button, with room for the button's edges.
+    for (const QPushButton* button : window->findChildren<QPushButton*>()) {
+        const int text = button->fontMetrics().horizontalAdvance(button->text());
+        EXPECT_LE(text + 8, button->width()) << button->text().toStdString();
+        EXPECT_GE(QFontInfo(button->font()).pixelSize(), 9) << button->text().toStdString();
+    }
+    window->grab().save(QString::fromStdString((ScreenshotFolder() / "editor.png").string()));
 }
 
 TEST_F(EditorWindowInProcess, WhatTheUserWroteIsShownAsPlainText) {
@@ -82,6 +93,25 @@ TEST_F(EditorWindowInProcess, WhatTheUserWroteIsShownAsPlainText) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("<u>caption</u>"));
     for (const QLabel* label : window->findChildren<QLabel*>())
         EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+}
+
+// The file dialog opens in the current clip's folder, else in the videos folder (or home).
+TEST(QtFileDialogFolder, TheCurrentClipsFolderElseTheVideosFolder) {
+    TempFolder clips;
+    QString fallback = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
+    if (fallback.isEmpty() || !QDir(fallback).exists())
+        fallback = QDir::homePath();
+    const QString here = QString::fromStdString(clips.Path().string());
+    const struct {
+        std::string current;
+        QString folder;
+    } rows[] = {
+        {(clips.Path() / "clip.mpg").string(), here},  // the folder, whether the file is there
+        {"", fallback},
+        {(clips.Path() / "gone" / "clip.mpg").string(), fallback},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(qt::QtFileDialog::StartFolder(row.current), row.folder) << row.current;
 }
 
 TEST(QtFileDialogFilters, TheFiveEntriesInQtsFormAllFilesFirst) {

@@ -8,6 +8,10 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include "Program.h"
 #include "calendar/CalendarForm.h"
@@ -33,6 +37,11 @@ TEST(InfoScreensOnScreen, MaximiseShowsBothScreensBesideTheCalendarWindow) {
 
     const QDate today = QDate::currentDate();
     const QDate soon = today.addDays(3);
+    // A later day with one digit (its date is shorter) and a heading longer than the screen.
+    const QDate nextMonth = today.addMonths(1);
+    const QDate later(nextMonth.year(), nextMonth.month(), 4);
+    const QString longHeading =
+        QStringLiteral("Annual review with the whole accounts department, second floor");
     host.Dispatch([&](Program& prog) {
         auto add = [&](const std::string& date, const std::string& heading,
                        const std::string& body) {
@@ -46,6 +55,7 @@ TEST(InfoScreensOnScreen, MaximiseShowsBothScreensBesideTheCalendarWindow) {
         };
         add(MakeDateText(soon.day(), soon.month(), soon.year()), "<b>x</b> <img src=x>", "");
         add("00/00/00", "", "Buy milk\r\n<i>Fix bike</i>");
+        add(MakeDateText(later.day(), later.month(), later.year()), longHeading.toStdString(), "");
         prog.ShowToDoScreen = true;
         prog.ShowEventScreen = true;
     });
@@ -81,9 +91,20 @@ TEST(InfoScreensOnScreen, MaximiseShowsBothScreensBesideTheCalendarWindow) {
     ASSERT_TRUE(todoText && eventText);
     EXPECT_TRUE(todoText->isReadOnly() && eventText->isReadOnly());
     EXPECT_EQ(todoText->toPlainText(), QStringLiteral("Buy milk\n<i>Fix bike</i>"));
-    EXPECT_EQ(eventText->toPlainText(), QStringLiteral("       Date          Event Heading\n") +
-                                            QLocale().toString(soon, QLocale::ShortFormat) +
-                                            QStringLiteral("     <b>x</b> <img src=x>\n"));
+    const QStringList lines = eventText->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("       Date          Event Heading"));
+    EXPECT_EQ(lines[1].trimmed(), QLocale().toString(soon, QLocale::ShortFormat) +
+                                      QStringLiteral("     <b>x</b> <img src=x>"));
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral("     ") + longHeading));
+    // Every line readable: the headings start in one column, the column heads stay on one
+    // line, a long heading wraps, and nothing lies beyond the right edge.
+    EXPECT_EQ(lines[1].indexOf(QStringLiteral("<b>")), lines[2].indexOf(longHeading));
+    Pump(100);
+    QTextDocument* document = eventText->document();
+    EXPECT_EQ(document->findBlockByNumber(0).layout()->lineCount(), 1);
+    EXPECT_GT(document->findBlockByNumber(2).layout()->lineCount(), 1);
+    EXPECT_EQ(eventText->horizontalScrollBar()->maximum(), 0);
     EXPECT_TRUE(eventText->isVisible());
     EXPECT_GT(eventText->width(), 200);
     EXPECT_GT(eventText->height(), 200);

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
+#include <QUrl>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "fakes/TempFolder.h"
+#include "gui/XInput.h"
 #include "gui/XProbe.h"
 
 namespace brindle::test {
@@ -41,26 +47,73 @@ struct KeepManifest {
     }
 };
 
+// Runs a command to its end and gives what it wrote to its standard output (empty when it did
+// not end normally with status 0).
+QString OutputOf(const QString& program, const QStringList& args, const QProcessEnvironment& env) {
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// What the build would install into without --prefix: "~/.local" means the installing user's.
+std::string ConfiguredPrefix() {
+    std::ifstream cache(fs::path(BRINDLE_BUILD_DIR) / "CMakeCache.txt");
+    std::string line;
+    const std::string key = "CMAKE_INSTALL_PREFIX:PATH=";
+    while (std::getline(cache, line)) {
+        if (line.rfind(key, 0) == 0)
+            return line.substr(key.size());
+    }
+    return {};
+}
+
+void WriteExecutable(const fs::path& path, const std::string& text) {
+    { std::ofstream(path) << text; }
+    fs::permissions(path, fs::perms::owner_all);
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 TEST(Installed, StartsFromItsLauncherKeepsTheDataFilesAndUninstallsCleanly) {
     XProbe x;
     if (!x.Connected())
         GTEST_SKIP() << "no X display";
+    if (ConfiguredPrefix() != "~/.local")
+        GTEST_SKIP() << "the build installs into " << ConfiguredPrefix();
     KeepManifest manifest;
     TempFolder home;
     const fs::path prefix = home.Path() / ".local";
     const fs::path folder = prefix / "share" / "brindle";
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), QString::fromStdString(home.Path().string()));
-    env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "BROWSER"})
+        env.remove(QString::fromLatin1(name));
     const QString cmake = QStringLiteral(BRINDLE_CMAKE);
-    const QStringList install = {QStringLiteral("--install"), QStringLiteral(BRINDLE_BUILD_DIR),
-                                 QStringLiteral("--prefix"),
-                                 QString::fromStdString(prefix.string())};
+    const QStringList install = {QStringLiteral("--install"), QStringLiteral(BRINDLE_BUILD_DIR)};
+
+    // --prefix wins over the installing user's home.
+    TempFolder elsewhere;
+    ASSERT_EQ(RunToEnd(cmake,
+                       install + QStringList{QStringLiteral("--prefix"),
+                                             QString::fromStdString(elsewhere.Path().string())},
+                       env),
+              0);
+    EXPECT_TRUE(fs::exists(elsewhere.Path() / "bin" / "brindle"));
+    EXPECT_FALSE(fs::exists(prefix));
+
+    // Without it, the program goes into the ~/.local of the user who installs.
     ASSERT_EQ(RunToEnd(cmake, install, env), 0);
     for (const char* part :
-         {"bin/brindle", "share/applications/brindle.desktop",
+         {"bin/brindle", "bin/brindle-agenda", "share/applications/brindle.desktop",
           "share/icons/hicolor/48x48/apps/brindle.png", "share/brindle/brindle",
-          "share/brindle/libmasklib.so", "share/brindle/BDHelp.chm", "share/brindle/space.jpg"})
+          "share/brindle/libmasklib.so", "share/brindle/BDHelp.chm", "share/brindle/space.jpg",
+          "share/brindle/help/index.html"})
         EXPECT_TRUE(fs::exists(prefix / part)) << part;
     const QString validate = QStringLiteral("desktop-file-validate");
     EXPECT_EQ(
@@ -68,36 +121,101 @@ TEST(Installed, StartsFromItsLauncherKeepsTheDataFilesAndUninstallsCleanly) {
                  {QString::fromStdString((prefix / "share/applications/brindle.desktop").string())},
                  env),
         0);
+    // brindle-agenda, started through its link, reads the installed program folder.
+    EXPECT_TRUE(OutputOf(QString::fromStdString((prefix / "bin" / "brindle-agenda").string()),
+                         {QStringLiteral("check")}, env)
+                    .contains(QString::fromStdString(folder.string())));
+
+    // A web browser registered for web pages the desktop's way: a script that notes what it is
+    // given.
+    const fs::path record = home.Path() / "browsed.txt";
+    const fs::path browser = home.Path() / "browser.sh";
+    WriteExecutable(browser, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record.string() + "'\n");
+    fs::create_directories(prefix / "share" / "applications");
+    std::ofstream(prefix / "share" / "applications" / "test-browser.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Test Browser\nExec=" << browser.string()
+        << " %u\nMimeType=text/html;\n";
+    ASSERT_EQ(RunToEnd(QStringLiteral("xdg-mime"),
+                       {QStringLiteral("default"), QStringLiteral("test-browser.desktop"),
+                        QStringLiteral("text/html")},
+                       env),
+              0);
 
     // The launcher starts the installed program, which keeps its files in its program folder.
     QProcess launched;
     launched.setProcessEnvironment(env);
     launched.start(QString::fromStdString((prefix / "bin" / "brindle").string()), {});
     ASSERT_TRUE(launched.waitForStarted(5000));
-    ASSERT_TRUE(x.WaitForRole(QStringLiteral("LargeForm"), 15000));
+    const auto window = x.WaitForRole(QStringLiteral("LargeForm"), 15000);
+    ASSERT_TRUE(window);
     EXPECT_TRUE(fs::exists(folder / "VOD.amc"));
+    // F1 hands the browser a help page that is there.
+    XInput keys;
+    keys.Focus(*window);
+    keys.Key("F1");
+    QElapsedTimer waited;
+    waited.start();
+    while (ReadAll(record).empty() && waited.elapsed() < 10000)
+        QThread::msleep(100);
+    QString page = QString::fromStdString(ReadAll(record)).trimmed();
+    if (page.startsWith(QStringLiteral("file://")))
+        page = QUrl(page).toLocalFile();
+    EXPECT_TRUE(page.startsWith(QString::fromStdString((folder / "help").string())))
+        << page.toStdString();
+    EXPECT_TRUE(QFileInfo(page).isFile()) << page.toStdString();
     // A second start from the launcher leaves the running one alone.
     EXPECT_EQ(RunToEnd(QString::fromStdString((prefix / "bin" / "brindle").string()), {}, env), 0);
     EXPECT_EQ(launched.state(), QProcess::Running);
     launched.terminate();
     ASSERT_TRUE(launched.waitForFinished(10000));
 
-    // Installing again keeps the user's data files; uninstalling removes the program only.
+    // Installing again keeps the user's data files; uninstalling removes the program only, and
+    // the autostart entry that would start it.
     { std::ofstream(folder / "Details.amc", std::ios::binary) << std::string(38, '\0'); }
     const auto settingsBefore = fs::file_size(folder / "VOD.amc");
     ASSERT_EQ(RunToEnd(cmake, install, env), 0);
     EXPECT_EQ(fs::file_size(folder / "Details.amc"), 38u);
     EXPECT_EQ(fs::file_size(folder / "VOD.amc"), settingsBefore);
+    ASSERT_EQ(RunToEnd(QString::fromStdString((prefix / "bin" / "brindle").string()),
+                       {QStringLiteral("--autostart"), QStringLiteral("on")}, env),
+              0);
+    const fs::path autostart = home.Path() / ".config" / "autostart" / "brindle.desktop";
+    ASSERT_TRUE(fs::exists(autostart));
     ASSERT_EQ(RunToEnd(cmake,
                        {QStringLiteral("--build"), QStringLiteral(BRINDLE_BUILD_DIR),
                         QStringLiteral("--target"), QStringLiteral("uninstall")},
                        env),
               0);
     EXPECT_FALSE(fs::exists(prefix / "bin" / "brindle"));
+    EXPECT_FALSE(fs::is_symlink(prefix / "bin" / "brindle-agenda"));
     EXPECT_FALSE(fs::exists(folder / "brindle"));
+    EXPECT_FALSE(fs::exists(folder / "help"));
     EXPECT_FALSE(fs::exists(prefix / "share/applications/brindle.desktop"));
+    EXPECT_FALSE(fs::exists(autostart));
     EXPECT_TRUE(fs::exists(folder / "VOD.amc"));
     EXPECT_TRUE(fs::exists(folder / "Details.amc"));
+}
+
+// --help and --version answer on a machine without a display, and leave.
+TEST(CommandLine, HelpAndVersionPrintAndLeaveWithoutADisplay) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    const QString program = QStringLiteral(BRINDLE_BIN_DIR "/brindle");
+    const struct {
+        const char* option;
+        const char* says;
+    } rows[] = {{"--help", "Usage: brindle [OPTION]\n"}, {"--version", "Brindle 1.0.0\n"}};
+    for (const auto& row : rows) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(program, {QString::fromLatin1(row.option)});
+        ASSERT_TRUE(p.waitForFinished(10000)) << row.option;
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << row.option;
+        EXPECT_EQ(p.exitCode(), 0) << row.option;
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_TRUE(out.startsWith(QString::fromLatin1(row.says))) << out.toStdString();
+    }
 }
 
 }  // namespace

@@ -92,8 +92,8 @@ double CpuSeconds(qint64 pid) {
     return total;
 }
 
-// Windows of the program docked in the tray: of the class "Brindle", inside a window that is
-// neither the root nor one of the program's own.
+// Windows of the program docked in the tray: of the class "Brindle", inside a window of another
+// program (the tray host's; a window manager's frames carry no class).
 int BrindleTrayIcons() {
     Display* dpy = XOpenDisplay(nullptr);
     if (!dpy)
@@ -109,21 +109,35 @@ int BrindleTrayIcons() {
             XFree(hint.res_class);
         return is;
     };
+    auto other = [dpy](Window w) {
+        XClassHint hint{};
+        if (w == None || !XGetClassHint(dpy, w, &hint))
+            return false;
+        const bool is = hint.res_class && std::string(hint.res_class) != "Brindle";
+        if (hint.res_name)
+            XFree(hint.res_name);
+        if (hint.res_class)
+            XFree(hint.res_class);
+        return is;
+    };
     int docked = 0;
-    const std::function<void(Window, Window)> walk = [&](Window w, Window parent) {
-        if (parent != DefaultRootWindow(dpy) && named(w) && !named(parent))
+    const std::function<void(Window, bool)> walk = [&](Window w, bool insideOther) {
+        if (insideOther && named(w)) {
             ++docked;
+            return;
+        }
+        insideOther = insideOther || other(w);
         Window root = 0, up = 0;
         Window* children = nullptr;
         unsigned int n = 0;
         if (!XQueryTree(dpy, w, &root, &up, &children, &n))
             return;
         for (unsigned int i = 0; i < n; ++i)
-            walk(children[i], w);
+            walk(children[i], insideOther);
         if (children)
             XFree(children);
     };
-    walk(DefaultRootWindow(dpy), None);
+    walk(DefaultRootWindow(dpy), false);
     XCloseDisplay(dpy);
     return docked;
 }

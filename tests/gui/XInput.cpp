@@ -164,21 +164,30 @@ QString XInput::Title(unsigned long window) const {
 
 std::optional<unsigned long> XInput::FindUntitledRole(const QString& title) const {
     Display* dpy = D(display_);
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned int n = 0;
     std::optional<unsigned long> found;
-    if (!XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &n))
-        return found;
-    for (unsigned int i = 0; i < n && !found; ++i) {
-        XWindowAttributes a;
-        if (!XGetWindowAttributes(dpy, children[i], &a) || a.map_state != IsViewable)
-            continue;
-        if (Property(dpy, children[i], "WM_WINDOW_ROLE").isEmpty() && Title(children[i]) == title)
-            found = children[i];
-    }
-    if (children)
-        XFree(children);
+    // The top-level windows: the root's children, or the clients inside a window manager's
+    // frames (which the window manager marks with WM_STATE).
+    const std::function<void(Window, int)> look = [&](Window w, int depth) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int n = 0;
+        if (!XQueryTree(dpy, w, &root, &parent, &children, &n))
+            return;
+        for (unsigned int i = 0; i < n && !found; ++i) {
+            XWindowAttributes a;
+            if (!XGetWindowAttributes(dpy, children[i], &a) || a.map_state != IsViewable)
+                continue;
+            const bool topLevel = depth == 0 || !Property(dpy, children[i], "WM_STATE").isEmpty();
+            if (topLevel && Property(dpy, children[i], "WM_WINDOW_ROLE").isEmpty() &&
+                Title(children[i]) == title)
+                found = children[i];
+            else if (depth == 0)
+                look(children[i], depth + 1);
+        }
+        if (children)
+            XFree(children);
+    };
+    look(DefaultRootWindow(dpy), 0);
     return found;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <cstdio>
 #include <functional>
 
 // Xlib's macros clash with Qt's names: include it after Qt.
@@ -61,9 +62,22 @@ bool HasProperty(Display* dpy, Window w, const char* name) {
     return found;
 }
 
+// Other clients' windows come and go while the probe walks the tree (a window manager's
+// frames, menus, tooltips): a window gone between two requests is not a failure of the test.
+int IgnoreVanishedWindows(Display*, XErrorEvent* e) {
+    if (e->error_code == BadWindow || e->error_code == BadDrawable || e->error_code == BadMatch)
+        return 0;
+    char text[256] = {};
+    XGetErrorText(e->display, e->error_code, text, sizeof text);
+    std::fprintf(stderr, "X error: %s (request %d)\n", text, int(e->request_code));
+    return 0;
+}
+
 }  // namespace
 
-XProbe::XProbe() : display_(XOpenDisplay(nullptr)) {}
+XProbe::XProbe() : display_(XOpenDisplay(nullptr)) {
+    XSetErrorHandler(IgnoreVanishedWindows);
+}
 
 XProbe::~XProbe() {
     if (display_)

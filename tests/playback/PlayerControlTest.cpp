@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -214,6 +215,27 @@ TEST_F(Player, FullScreenCoversTheScreenUnshapedAndComesBackHiddenToItsHomePlace
     EXPECT_FALSE(flags.FullScreenActive);
     EXPECT_TRUE(player.AspectRatio());
     EXPECT_TRUE(chkFullScreen.Enabled);
+}
+
+// A full-screen clip that ends by itself (at its end point on a tick, or at the file's end)
+// gives the editor's "Full Screen" box back, as the Stop button does.
+TEST_F(Player, AFullScreenClipEndingByItselfEnablesTheFullScreenBoxAgain) {
+    const std::function<void(const PlayerView&)> endings[] = {
+        [](const PlayerView& v) { ClipFinished(v); },
+        [this](const PlayerView& v) {
+            player.SetPos(clip.ClipEnd);
+            CheckClipEnd(v);
+        },
+    };
+    for (const auto& end : endings) {
+        flags = {};
+        clip.FullScreen = 1;
+        PlayClip(View());
+        ASSERT_FALSE(chkFullScreen.Enabled);
+        end(View());
+        EXPECT_FALSE(flags.PlayerPlaying);
+        EXPECT_TRUE(chkFullScreen.Enabled);
+    }
 }
 
 TEST_F(Player, HomePlacementPerSize) {

@@ -100,6 +100,22 @@ TEST(EventScreen, HeadingsArePlainTextAndDatesComeFromTheDesktopForm) {
               std::string(kEventScreenHeading) + "05/04/2025     <img src=x> & <b>x</b>\r\n");
 }
 
+// Dates of different lengths are padded in front: every heading starts in the same column, also
+// where a month's name has letters of more than one byte.
+TEST(EventScreen, EveryHeadingStartsInTheSameColumn) {
+    DateFormat named{"d MMM yyyy", {}, {}, {}, {}};
+    named.ShortMonthNames = {"Jan", "Feb", "Mär", "Apr", "May", "Jun",
+                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const AppointmentList records{Rec("20/12/2026", "Party"), Rec("4/01/2027", "Dentist"),
+                                  Rec("4/01/2027", "Same day"), Rec("14/03/2027", "Spring")};
+    EXPECT_EQ(EventScreenText(records, kKey, 2026y / 12 / 1, named),
+              std::string(kEventScreenHeading) +
+                  "20 Dec 2026     Party\r\n"
+                  " 4 Jan 2027     Dentist\r\n"
+                  " 4 Jan 2027     Same day\r\n"
+                  "14 Mär 2027     Spring\r\n");
+}
+
 // The order the screen has always had: pass after pass from the end towards the start over the
 // records with a real date, exchanging neighbours when the later one's date is earlier.
 std::vector<std::size_t> BubbleOrder(const AppointmentList& records, year_month_day today) {

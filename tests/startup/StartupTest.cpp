@@ -37,6 +37,27 @@ TEST_F(Startup, FirstStartOpensTheLargeWindowCentredOnTodaysMonth) {
     EXPECT_TRUE(t.desktop.Messages.empty());
 }
 
+TEST_F(Startup, AWindowLargerThanTheScreenStartsInsideTheAreaLeftToWindows) {
+    struct Row {
+        ScreenSize screen;
+        double left, top;
+    };
+    const Row rows[] = {
+        {{1280, 1024, 0, 32}, (1280 - 730) / 2, (1024 - 600) / 2},  // fits: centred
+        {{640, 512, 0, 0}, 0, 0},                                   // a scale factor of two
+        {{640, 512, 0, 16}, 0, 16},                                 // ... with a panel on top
+        {{700, 900, 40, 0}, 40, (900 - 600) / 2},                   // too narrow, a dock left
+    };
+    for (const Row& row : rows) {
+        test::TestProgram p;
+        p.desktop.ScreenSizeValue = row.screen;
+        RunStartup(p.program);
+        ASSERT_NE(p.program.CalendarWindow, nullptr);
+        EXPECT_EQ(p.program.CalendarWindow->Left, row.left) << row.screen.Width;
+        EXPECT_EQ(p.program.CalendarWindow->Top, row.top) << row.screen.Width;
+    }
+}
+
 TEST_F(Startup, StoredLetterChoosesTheWindow) {
     struct Row {
         Bytes file;
