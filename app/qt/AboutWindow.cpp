@@ -8,9 +8,9 @@
 #include <cmath>
 
 #include "about/AboutForm.h"
+#include "events/AboutEvents.h"
 #include "qt/EditorBindings.h"
 #include "qt/artwork/Artwork.h"
-#include "startup/AboutEvents.h"
 
 namespace brindle::qt {
 

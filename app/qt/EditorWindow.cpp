@@ -10,13 +10,13 @@
 #include <QPushButton>
 #include <QWindow>
 
-#include "Program.h"
 #include "editor/EditorForm.h"
+#include "events/EditorEvents.h"
+#include "events/Program.h"
 #include "qt/EditorBindings.h"
 #include "qt/FormParts.h"
 #include "qt/QtFileDialog.h"
 #include "qt/artwork/Artwork.h"
-#include "startup/EditorEvents.h"
 
 namespace brindle::qt {
 

@@ -9,11 +9,11 @@
 #include <QWindow>
 #include <cmath>
 
-#include "Program.h"
+#include "events/Program.h"
+#include "events/ReminderEvents.h"
 #include "qt/FormParts.h"
 #include "qt/artwork/Artwork.h"
 #include "reminders/Memo.h"
-#include "startup/ReminderEvents.h"
 
 namespace brindle::qt {
 

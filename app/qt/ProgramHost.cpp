@@ -4,9 +4,9 @@
 #include <QTimer>
 #include <exception>
 
+#include "events/Startup.h"
 #include "qt/FormWindow.h"
 #include "qt/FormWindows.h"
-#include "startup/Startup.h"
 
 namespace brindle::qt {
 

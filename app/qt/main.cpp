@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "events/Events.h"
 #include "qt/DesktopEntry.h"
 #include "qt/ProgramHost.h"
 #include "qt/SingleInstance.h"
 #include "qt/player/MediaBackend.h"
 #include "qt/player/QtMoviePlayer.h"
-#include "startup/Events.h"
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::string(argv[1]) == "--autostart") {

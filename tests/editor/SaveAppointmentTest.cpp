@@ -2,7 +2,7 @@
 
 #include "EditorFixture.h"
 #include "editor/SaveAppointment.h"
-#include "startup/Settings.h"
+#include "events/Settings.h"
 #include "store/AppointmentFile.h"
 #include "store/Scrambling.h"
 

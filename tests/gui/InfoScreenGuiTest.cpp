@@ -9,8 +9,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
-#include "Program.h"
 #include "calendar/CalendarForm.h"
+#include "events/Program.h"
 #include "gui/GuiApp.h"
 #include "gui/ProgramUnderTest.h"
 #include "qt/CalendarWindowWidget.h"

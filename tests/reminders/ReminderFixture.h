@@ -7,11 +7,11 @@
 
 #include "calendar/DayMarkers.h"
 #include "calendar/MonthModel.h"
+#include "events/Events.h"
+#include "events/ReminderEvents.h"
 #include "fakes/CalendarFixture.h"
 #include "fakes/FakePlayer.h"
 #include "reminders/Memo.h"
-#include "startup/Events.h"
-#include "startup/ReminderEvents.h"
 #include "store/DateText.h"
 #include "store/Scrambling.h"
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "events/PlayerEvents.h"
 #include "platform/Windows.h"
 #include "reminders/ReminderFixture.h"
 #include "reminders/Scanner.h"
-#include "startup/PlayerEvents.h"
 
 namespace brindle {
 namespace {

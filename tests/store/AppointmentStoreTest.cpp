@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "events/Settings.h"
 #include "fakes/TestProgram.h"
-#include "startup/Settings.h"
 #include "store/AppointmentFile.h"
 #include "store/AppointmentStore.h"
 #include "store/SettingsFile.h"

@@ -1,12 +1,12 @@
-#include "startup/Events.h"
+#include "events/Events.h"
 
-#include "Program.h"
 #include "calendar/CalendarCommands.h"
 #include "calendar/MonthModel.h"
+#include "events/PlayerEvents.h"
+#include "events/Program.h"
+#include "events/ReminderEvents.h"
+#include "events/Settings.h"
 #include "platform/Windows.h"
-#include "startup/PlayerEvents.h"
-#include "startup/ReminderEvents.h"
-#include "startup/Settings.h"
 
 namespace brindle {
 

@@ -4,8 +4,8 @@
 
 #include "calendar/CalendarDesign.h"
 #include "calendar/CalendarForm.h"
+#include "events/Settings.h"
 #include "fakes/TestProgram.h"
-#include "startup/Settings.h"
 #include "store/SettingsFile.h"
 
 namespace brindle {

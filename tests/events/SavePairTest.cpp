@@ -5,12 +5,12 @@
 #include <cstring>
 #include <filesystem>
 
+#include "events/Events.h"
+#include "events/Settings.h"
+#include "events/Startup.h"
 #include "fakes/CalendarFixture.h"
 #include "fakes/FaultyFileSystem.h"
 #include "platform/FileSet.h"
-#include "startup/Events.h"
-#include "startup/Settings.h"
-#include "startup/Startup.h"
 #include "store/AppointmentFile.h"
 
 namespace brindle {

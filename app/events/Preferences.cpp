@@ -1,19 +1,19 @@
-#include "startup/Preferences.h"
+#include "events/Preferences.h"
 
-#include "startup/ScreenEvents.h"
+#include "events/ScreenEvents.h"
 
-#include "Program.h"
 #include "calendar/CalendarDesign.h"
 #include "calendar/DayMarkers.h"
 #include "calendar/MonthModel.h"
 #include "calendar/MonthRendering.h"
+#include "events/EditorEvents.h"
+#include "events/Events.h"
+#include "events/Program.h"
+#include "events/ScreenEvents.h"
+#include "events/Settings.h"
+#include "events/Startup.h"
 #include "platform/Windows.h"
-#include "startup/EditorEvents.h"
-#include "startup/Events.h"
-#include "startup/PreferencesForm.h"
-#include "startup/ScreenEvents.h"
-#include "startup/Settings.h"
-#include "startup/Startup.h"
+#include "preferences/PreferencesForm.h"
 #include "store/AppointmentStore.h"
 
 namespace brindle {

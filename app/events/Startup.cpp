@@ -1,16 +1,16 @@
-#include "startup/Startup.h"
+#include "events/Startup.h"
 
-#include "Program.h"
 #include "calendar/CalendarWindow.h"
 #include "calendar/MonthModel.h"
 #include "calendar/MonthRendering.h"
+#include "events/EditorEvents.h"
+#include "events/PlayerEvents.h"
+#include "events/Program.h"
+#include "events/ReminderEvents.h"
+#include "events/ScreenEvents.h"
+#include "events/Settings.h"
 #include "platform/FileIo.h"
 #include "reminders/Missed.h"
-#include "startup/EditorEvents.h"
-#include "startup/PlayerEvents.h"
-#include "startup/ReminderEvents.h"
-#include "startup/ScreenEvents.h"
-#include "startup/Settings.h"
 #include "store/AppointmentFile.h"
 
 namespace brindle {

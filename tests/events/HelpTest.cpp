@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "events/Help.h"
 #include "fakes/CalendarFixture.h"
-#include "startup/Help.h"
 
 namespace brindle {
 namespace {

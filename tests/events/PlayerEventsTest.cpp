@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "events/CalendarKeys.h"
+#include "events/Events.h"
+#include "events/PlayerEvents.h"
+#include "events/Settings.h"
 #include "fakes/CalendarFixture.h"
 #include "platform/Windows.h"
 #include "playback/EditorVideoControls.h"
 #include "playback/PlayerControl.h"
 #include "playback/PlayerFixture.h"
-#include "startup/CalendarKeys.h"
-#include "startup/Events.h"
-#include "startup/PlayerEvents.h"
-#include "startup/Settings.h"
 #include "store/AppointmentFile.h"
 
 namespace brindle {

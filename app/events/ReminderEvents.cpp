@@ -1,10 +1,12 @@
-#include "startup/ReminderEvents.h"
+#include "events/ReminderEvents.h"
 
 #include <exception>
 
-#include "Program.h"
 #include "calendar/CalendarCommands.h"
 #include "editor/Editor.h"
+#include "events/EditorEvents.h"
+#include "events/PlayerEvents.h"
+#include "events/Program.h"
 #include "platform/FileIo.h"
 #include "platform/FileSet.h"
 #include "platform/Windows.h"
@@ -12,8 +14,6 @@
 #include "reminders/Memo.h"
 #include "reminders/Missed.h"
 #include "reminders/Scanner.h"
-#include "startup/EditorEvents.h"
-#include "startup/PlayerEvents.h"
 
 namespace brindle {
 

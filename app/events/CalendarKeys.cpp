@@ -1,7 +1,7 @@
-#include "startup/CalendarKeys.h"
+#include "events/CalendarKeys.h"
 
-#include "startup/Events.h"
-#include "startup/PlayerEvents.h"
+#include "events/Events.h"
+#include "events/PlayerEvents.h"
 
 namespace brindle {
 

@@ -1,8 +1,8 @@
-#include "startup/Help.h"
+#include "events/Help.h"
 
 #include <filesystem>
 
-#include "Program.h"
+#include "events/Program.h"
 
 namespace brindle {
 

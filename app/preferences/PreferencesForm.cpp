@@ -1,4 +1,4 @@
-#include "startup/PreferencesForm.h"
+#include "preferences/PreferencesForm.h"
 
 namespace brindle {
 

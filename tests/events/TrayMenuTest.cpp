@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "calendar/CalendarForm.h"
+#include "events/CalendarKeys.h"
+#include "events/Startup.h"
+#include "events/TrayMenu.h"
 #include "fakes/CalendarFixture.h"
-#include "startup/CalendarKeys.h"
-#include "startup/Startup.h"
-#include "startup/TrayMenu.h"
 
 namespace brindle {
 namespace {

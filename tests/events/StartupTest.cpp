@@ -3,10 +3,10 @@
 #include <tuple>
 
 #include "calendar/CalendarForm.h"
+#include "events/Settings.h"
+#include "events/Startup.h"
 #include "fakes/CalendarFixture.h"
 #include "platform/Windows.h"
-#include "startup/Settings.h"
-#include "startup/Startup.h"
 
 namespace brindle {
 namespace {

@@ -1,8 +1,8 @@
-#include "startup/AboutEvents.h"
+#include "events/AboutEvents.h"
 
-#include "Program.h"
 #include "about/AboutForm.h"
 #include "about/SystemInfo.h"
+#include "events/Program.h"
 
 namespace brindle {
 

@@ -1,11 +1,11 @@
-#include "startup/ScreenEvents.h"
+#include "events/ScreenEvents.h"
 
-#include "Program.h"
+#include "events/Events.h"
+#include "events/Program.h"
 #include "platform/Windows.h"
 #include "reminders/EventScreen.h"
 #include "reminders/InfoScreens.h"
 #include "reminders/ToDoScreen.h"
-#include "startup/Events.h"
 
 namespace brindle {
 

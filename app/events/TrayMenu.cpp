@@ -1,8 +1,8 @@
-#include "startup/TrayMenu.h"
+#include "events/TrayMenu.h"
 
-#include "startup/AboutEvents.h"
-#include "startup/Events.h"
-#include "startup/ScreenEvents.h"
+#include "events/AboutEvents.h"
+#include "events/Events.h"
+#include "events/ScreenEvents.h"
 
 namespace brindle {
 

@@ -1,8 +1,8 @@
-#include "startup/Settings.h"
+#include "events/Settings.h"
 
 #include <algorithm>
 
-#include "Program.h"
+#include "events/Program.h"
 #include "platform/FileIo.h"
 #include "platform/Windows.h"
 

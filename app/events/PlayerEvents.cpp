@@ -1,4 +1,4 @@
-#include "startup/PlayerEvents.h"
+#include "events/PlayerEvents.h"
 
 #include <climits>
 #include <cmath>
@@ -6,13 +6,13 @@
 #include <optional>
 #include <string>
 
-#include "Program.h"
+#include "events/EditorEvents.h"
+#include "events/Events.h"
+#include "events/Program.h"
+#include "events/ReminderEvents.h"
 #include "platform/Windows.h"
 #include "playback/EditorVideoControls.h"
 #include "playback/PlayerControl.h"
-#include "startup/EditorEvents.h"
-#include "startup/Events.h"
-#include "startup/ReminderEvents.h"
 
 namespace brindle {
 
