@@ -8,6 +8,7 @@
 #include "events/Program.h"
 #include "events/ScreenEvents.h"
 #include "events/Settings.h"
+#include "events/Views.h"
 #include "platform/Windows.h"
 #include "store/DateText.h"
 #include "store/Deleting.h"
@@ -17,11 +18,11 @@ namespace brindle {
 namespace {
 
 EditorView ViewOf(Program& p, EditorForm& editor) {
-    return {editor, p.Store, p.Keys, p.CalendarWindow, p.Player, p.desktop, p.ProgramFolder};
+    return EditorViewOf(p, editor);
 }
 
 EditorView ViewOf(Program& p) {
-    return ViewOf(p, TouchEditor(p));
+    return EditorViewOf(p, TouchEditor(p));
 }
 
 // The handlers of the editor's controls act on the loaded editor only.

@@ -6,15 +6,13 @@
 #include "events/Program.h"
 #include "events/ReminderEvents.h"
 #include "events/Settings.h"
+#include "events/Views.h"
 #include "platform/Windows.h"
+#include "playback/PlayerControl.h"
 
 namespace brindle {
 
 namespace {
-
-MonthView ViewOf(Program& p) {
-    return {p.Month, *p.CalendarWindow, p.Store.Appointments};
-}
 
 // Asks until the appointments are saved or the user lets them go.
 void OfferUnsavedAppointments(Program& program) {
@@ -35,17 +33,17 @@ void OfferUnsavedAppointments(Program& program) {
 
 void OnMonthSelectMouseDown(Program& program, int button) {
     if (program.CalendarWindow)
-        StepMonth(ViewOf(program), program.Today(), button);
+        StepMonth(MonthViewOf(program), program.Today(), button);
 }
 
 void OnYearSelectMouseDown(Program& program, int button) {
     if (program.CalendarWindow)
-        StepYear(ViewOf(program), program.Today(), button);
+        StepYear(MonthViewOf(program), program.Today(), button);
 }
 
 void OnWindowMouseDown(Program& program, int button) {
     if (program.CalendarWindow && button == 2)
-        GoToToday(ViewOf(program), program.Today());
+        GoToToday(MonthViewOf(program), program.Today());
 }
 
 void OnCalendarTick(Program& program) {
@@ -56,10 +54,19 @@ void OnCalendarTick(Program& program) {
     if (!program.CalendarWindow)
         return;
     const int dayBefore = program.Month.TodayDay;
-    CheckDateRollover(ViewOf(program), program.forms, program.Next, program.Today());
+    CheckDateRollover(MonthViewOf(program), program.forms, program.Next, program.Today());
     if (program.Month.TodayDay != dayBefore)
         OnNewDayForReminders(program);
     ScanReminders(program);
+}
+
+void RunEvent(Program& program, const std::function<void(Program&)>& handler) {
+    try {
+        handler(program);
+    } catch (const PlaybackFatal& fatal) {
+        program.desktop.ShowMessage(fatal.what());
+        ExitProgram(program);
+    }
 }
 
 void ExitProgram(Program& program) {

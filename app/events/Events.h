@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace brindle {
 
 struct Program;
@@ -13,6 +15,11 @@ void OnYearSelectMouseDown(Program& program, int button);
 void OnWindowMouseDown(Program& program, int button);
 // One tick of Timer1.
 void OnCalendarTick(Program& program);
+
+// Runs one handler as one event of the program: the boundary where a clip that could not be
+// started or stopped ends the program, with its message first and then the normal exit. Every
+// other failure passes on to the caller.
+void RunEvent(Program& program, const std::function<void(Program&)>& handler);
 
 // "Exit": closes every other window, saves the settings and unloads the calendar window; with no
 // window left the program ends. Appointments that could not be saved are offered for saving

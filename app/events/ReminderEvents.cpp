@@ -7,6 +7,7 @@
 #include "events/EditorEvents.h"
 #include "events/PlayerEvents.h"
 #include "events/Program.h"
+#include "events/Views.h"
 #include "platform/FileIo.h"
 #include "platform/FileSet.h"
 #include "platform/Windows.h"
@@ -36,8 +37,7 @@ void CallUser(Program& p, bool wake) {
 }
 
 void RunVideoReminder(Program& p, std::size_t index) {
-    ResetEditor(EditorView{TouchEditor(p), p.Store, p.Keys, p.CalendarWindow, p.Player, p.desktop,
-                           p.ProgramFolder});
+    ResetEditor(EditorViewOf(p, TouchEditor(p)));
     p.Store.WorkingAppointment = p.Store.Appointments.Get(index);
     ShowAppointmentInEditor(p);
     CallUser(p, false);
@@ -46,8 +46,6 @@ void RunVideoReminder(Program& p, std::size_t index) {
         window.MoviePlayer)
         LeaveFullScreen(p.Player, window, *window.MoviePlayer, p.forms, p.Store.WorkingAppointment);
     PlayClip(p);
-    if (!p.CalendarWindow)
-        return;  // the clip could not start: the program has ended
     p.desktop.WakeMonitor(*p.CalendarWindow);
     p.Reminders.ReminderVideoActive = true;
     p.Reminders.DelayedReminderTime.clear();
@@ -93,11 +91,11 @@ void ScanReminders(Program& program) {
         if (scan.EndVideo) {
             if (program.Player.PlayerPlaying)
                 StopClip(program);
-            if (!program.CalendarWindow)
-                return;
             ReturnToMainVideo(program);
             program.Reminders.ReminderVideoActive = false;
         }
+    } catch (const PlaybackFatal&) {
+        throw;  // the clip cannot be started or stopped: the program ends at the event's boundary
     } catch (const std::exception&) {
         // The tick ends here; the next one starts afresh.
     }

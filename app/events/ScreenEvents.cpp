@@ -1,6 +1,6 @@
 #include "events/ScreenEvents.h"
 
-#include "events/Events.h"
+#include "calendar/CalendarCommands.h"
 #include "events/Program.h"
 #include "platform/Windows.h"
 #include "reminders/EventScreen.h"
@@ -61,7 +61,7 @@ void RefreshInfoScreens(Program& program) {
 void MaximiseCalendarWindow(Program& program) {
     if (!program.CalendarWindow)
         return;
-    RestoreCalendarWindow(program);
+    RestoreCalendarWindow(program.forms, program.CalendarWindow);
     ShowInfoScreens(program);
 }
 

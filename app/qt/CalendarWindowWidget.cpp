@@ -17,6 +17,7 @@
 #include "events/Events.h"
 #include "events/Help.h"
 #include "events/PlayerEvents.h"
+#include "events/PlayerNotifications.h"
 #include "events/Preferences.h"
 #include "events/Program.h"
 #include "events/TrayMenu.h"

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "events/CalendarKeys.h"
+#include "events/EditorEvents.h"
 #include "events/Events.h"
 #include "events/PlayerEvents.h"
+#include "events/PlayerNotifications.h"
 #include "events/Settings.h"
 #include "fakes/CalendarFixture.h"
 #include "platform/Windows.h"
@@ -126,6 +128,16 @@ TEST_F(PlayerEvents, AFailingNotificationClosesTheOtherWindowsButNotTheScreens) 
     }
 }
 
+TEST_F(PlayerEvents, AClipThatCannotStartOrStopLeavesTheOperationAndEndsNothingOnItsWay) {
+    player.FailOn = {"Play", "Stop"};
+    EXPECT_THROW(PlayClip(program), PlaybackFatal);
+    program.Player.PlayerPlaying = true;
+    EXPECT_THROW(StopClip(program), PlaybackFatal);
+    EXPECT_THROW(OnPlayerClick(program), PlaybackFatal);
+    EXPECT_EQ(program.CalendarWindow, &Window());
+    EXPECT_TRUE(t.desktop.Messages.empty());
+}
+
 TEST_F(PlayerEvents, AClipThatCannotStartOrStopEndsTheProgramThroughItsNormalExit) {
     struct Row {
         const char* failing;
@@ -161,7 +173,7 @@ TEST_F(PlayerEvents, AClipThatCannotStartOrStopEndsTheProgramThroughItsNormalExi
         // An earlier save failed: leaving asks to try again, and this time the save works.
         p.Store.Unsaved = true;
         other.desktop.TryAgainAnswers = {true};
-        row.act(p);
+        RunEvent(p, row.act);
         EXPECT_EQ(other.desktop.Questions.size(), 1u);
         EXPECT_EQ(other.desktop.Messages, (Strings{row.message}));
         EXPECT_EQ(p.CalendarWindow, nullptr);
