@@ -1,6 +1,5 @@
 #include "events/EditorEvents.h"
 
-#include "calendar/DayMarkers.h"
 #include "editor/ClipSelection.h"
 #include "editor/Editor.h"
 #include "editor/SaveAppointment.h"
@@ -8,6 +7,7 @@
 #include "events/Program.h"
 #include "events/ScreenEvents.h"
 #include "events/Settings.h"
+#include "events/StoreChanged.h"
 #include "events/Views.h"
 #include "platform/Windows.h"
 #include "store/DateText.h"
@@ -39,19 +39,6 @@ EditorForm& FreshEditor(Program& p) {
     if (EditorForm* old = FindEditor(p.forms); old && !old->Visible)
         p.forms.Unload(old->Name);
     return LoadEditor(p.forms, p.desktop);
-}
-
-// After a deletion: the deleted day's marker, the reminder watch, a blank editor, the next
-// appointment.
-void AfterDelete(Program& p, const DeleteOutcome& deleted, bool remarkMonth) {
-    if (deleted.MarkerDay >= 1 && deleted.MarkerDay <= 31)
-        p.CalendarWindow->Underscore[deleted.MarkerDay - 1].Visible = false;
-    p.Reminders.ReminderFired = false;
-    ResetEditor(ViewOf(p));
-    RefreshNextAppointment(p.Next, p.Store.Appointments, p.Today());
-    if (remarkMonth)
-        MarkAppointmentDays(*p.CalendarWindow, p.Store.Appointments, p.Month.ShownMonth,
-                            p.Month.ShownYear);
 }
 
 }  // namespace
@@ -104,23 +91,18 @@ void ReturnToMainVideo(Program& program) {
         LoadMainVideo(program);
 }
 
-void ResetReminderWatch(Program& program) {
-    program.Reminders.ReminderFired = false;
-    RefreshNextAppointment(program.Next, program.Store.Appointments, program.Today());
-}
-
 void CloseEditor(Program& program) {
-    RefreshInfoScreens(program);
-    ResetReminderWatch(program);
+    OnStoreChanged(program);
     KeepOnlyCalendarWindow(program.forms, program.CalendarWindow);
 }
 
 void OnEditorSave(Program& program) {
     WithEditor(program, [&](const EditorView& view) {
-        const SaveOutcome outcome =
-            SaveEditedAppointment(view, program.Editor, program.Settings, program.Month);
-        if (outcome != SaveOutcome::Failed)
+        const SaveResult saved = SaveEditedAppointment(view, program.Editor, program.Settings);
+        if (saved.Outcome != SaveOutcome::Failed)
             CloseEditor(program);
+        else if (saved.StoreChanged)
+            OnStoreChanged(program);
         SaveAppointments(program);
         ReturnToMainVideo(program);
     });
@@ -141,19 +123,19 @@ void OnEditorDelete(Program& program) {
         if (!outcome.Confirmed)
             return;
         if (outcome.Deleted.Removed > 0)
-            AfterDelete(program, outcome.Deleted, false);
+            ResetEditor(view);
         ReturnToMainVideo(program);
         CloseEditor(program);
     });
 }
 
 void OnEditorDeleteAll(Program& program) {
-    WithEditor(program, [&](const EditorView&) {
+    WithEditor(program, [&](const EditorView& view) {
         const DeleteButtonOutcome outcome =
             DeleteAllButClick(program.Store, program.Settings, program.Data, program.desktop);
         if (!outcome.Confirmed)
             return;
-        AfterDelete(program, outcome.Deleted, true);
+        ResetEditor(view);
         ReturnToMainVideo(program);
         CloseEditor(program);
     });

@@ -25,10 +25,8 @@ void ShowAppointmentInEditor(Program& program);
 void LoadMainVideo(Program& program);
 // With AutoReturn 1, the main video back into the player.
 void ReturnToMainVideo(Program& program);
-// The reminder scanner starts afresh on the nearest coming appointment.
-void ResetReminderWatch(Program& program);
 // Closes the editor and every other window but the calendar window and the information screens,
-// after choosing the watched appointment anew.
+// after bringing the program up to date with the store (OnStoreChanged).
 void CloseEditor(Program& program);
 
 // The editor's controls.

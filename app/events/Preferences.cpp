@@ -3,7 +3,6 @@
 #include "events/ScreenEvents.h"
 
 #include "calendar/CalendarDesign.h"
-#include "calendar/DayMarkers.h"
 #include "calendar/MonthModel.h"
 #include "calendar/MonthRendering.h"
 #include "events/EditorEvents.h"
@@ -12,6 +11,7 @@
 #include "events/ScreenEvents.h"
 #include "events/Settings.h"
 #include "events/Startup.h"
+#include "events/StoreChanged.h"
 #include "platform/Windows.h"
 #include "preferences/PreferencesForm.h"
 #include "store/AppointmentStore.h"
@@ -73,9 +73,7 @@ void ChangeSize(Program& p, const std::string& oldLetter, const std::string& let
     }
     ResetRunState(p);
     LoadAppointments(p.Store, p.Settings, p.Data, p.desktop);
-    if (p.CalendarWindow)
-        MarkAppointmentDays(*p.CalendarWindow, p.Store.Appointments, m.TodayMonth, m.TodayYear);
-    RefreshNextAppointment(p.Next, p.Store.Appointments, p.Today());
+    OnStoreChanged(p);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "events/ReminderEvents.h"
 #include "events/ScreenEvents.h"
 #include "events/Settings.h"
+#include "events/StoreChanged.h"
 #include "platform/FileIo.h"
 #include "reminders/Missed.h"
 #include "store/AppointmentFile.h"
@@ -51,11 +52,7 @@ void RunStartup(Program& program) {
     ResetRunState(program);
     LoadAppointments(program.Store, program.Settings, program.Data, program.desktop);
     LoadMainVideo(program);
-    if (program.CalendarWindow) {
-        MarkAppointmentDays(*program.CalendarWindow, program.Store.Appointments, m.TodayMonth,
-                            m.TodayYear);
-    }
-    RefreshNextAppointment(program.Next, program.Store.Appointments, program.Today());
+    OnStoreChanged(program);
     ShowInfoScreens(program);
     WatchForMissedReminders(program, true);
 }
