@@ -6,6 +6,7 @@
 #include "editor/EditorTexts.h"
 #include "store/DateText.h"
 #include "store/Recurrence.h"
+#include "store/TimeText.h"
 
 namespace brindle {
 

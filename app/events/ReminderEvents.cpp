@@ -81,9 +81,9 @@ void ScanReminders(Program& program) {
     if (!program.CalendarWindow)
         return;
     try {
-        const ScanResult scan =
-            ScanWatchedAppointment(program.Store.Appointments, program.Next, program.Reminders,
-                                   program.Editor, EditorShown(program), program.clock.Now());
+        const ScanResult scan = ScanWatchedAppointment(
+            program.Store.Appointments, program.Next, program.Reminders,
+            program.Editor.EditorOpenedDate, EditorShown(program), program.clock.Now());
         if (scan.StartVideo)
             RunVideoReminder(program, scan.Index);
         if (scan.ShowMemo && program.CalendarWindow)

@@ -99,4 +99,27 @@ struct LabelControl : Control {
     std::string Caption;
 };
 
+// A push button with its caption.
+struct CommandButtonControl : Control {
+    std::string Caption;
+};
+
+// The forms are designed in twips: 15 to a pixel.
+inline constexpr double kTwipsPerPixel = 15.0;
+
+// Places `c` at a rectangle given in twips.
+inline void PlaceTwips(Control& c, double left, double top, double width, double height) {
+    c.Left = left / kTwipsPerPixel;
+    c.Top = top / kTwipsPerPixel;
+    c.Width = width / kTwipsPerPixel;
+    c.Height = height / kTwipsPerPixel;
+}
+
+// One line of a form's design: a control with a caption, at a rectangle in twips.
+template <class C>
+void DesignTwips(C& c, const char* caption, double left, double top, double width, double height) {
+    c.Caption = caption;
+    PlaceTwips(c, left, top, width, height);
+}
+
 }  // namespace brindle

@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "editor/EditorControls.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
 #include "platform/Forms.h"
