@@ -89,7 +89,7 @@ EditorForm::EditorForm() : Form(kEditorFormName) {
 }
 
 EditorForm* FindEditor(const Forms& forms) {
-    return dynamic_cast<EditorForm*>(forms.Find(kEditorFormName));
+    return forms.Find<EditorForm>(kEditorFormName);
 }
 
 void RecurringClicked(EditorForm& editor) {

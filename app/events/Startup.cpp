@@ -63,7 +63,7 @@ void ShowCalendarWindow(Program& program, const std::string& letter) {
         if (letter != size)
             continue;
         const CalendarDesign& design = DesignFor(size[0]);
-        auto* form = dynamic_cast<CalendarForm*>(program.forms.Find(design.FormName));
+        auto* form = program.forms.Find<CalendarForm>(design.FormName);
         if (form)
             program.CalendarWindow = form;
         else

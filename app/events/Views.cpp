@@ -28,7 +28,7 @@ EditorView EditorViewOf(Program& p, EditorForm& editor) {
 }
 
 EditorVideoControls* LoadedEditorVideoControls(Program& program) {
-    return dynamic_cast<EditorVideoControls*>(program.forms.Find(kEditorFormName));
+    return program.forms.Find<EditorVideoControls>(kEditorFormName);
 }
 
 }  // namespace brindle

@@ -34,7 +34,7 @@ PreferencesForm::PreferencesForm() : Form(kPreferencesFormName) {
 }
 
 PreferencesForm* FindPreferences(const Forms& forms) {
-    return dynamic_cast<PreferencesForm*>(forms.Find(kPreferencesFormName));
+    return forms.Find<PreferencesForm>(kPreferencesFormName);
 }
 
 }  // namespace brindle

@@ -21,7 +21,7 @@ MemoForm::MemoForm() : Form(kMemoFormName) {
 }
 
 MemoForm* FindMemo(const Forms& forms) {
-    return dynamic_cast<MemoForm*>(forms.Find(kMemoFormName));
+    return forms.Find<MemoForm>(kMemoFormName);
 }
 
 void CentreOn(Form& memo, const Form& window) {
