@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "Program.h"
+#include "events/Program.h"
+#include "events/Settings.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeDesktop.h"
-#include "startup/Settings.h"
 #include "store/AppointmentStore.h"
 #include "store/DateText.h"
 #include "store/Scrambling.h"

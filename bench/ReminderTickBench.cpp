@@ -5,7 +5,7 @@
 #include "calendar/CalendarForm.h"
 #include "calendar/DayMarkers.h"
 #include "calendar/MonthModel.h"
-#include "startup/Events.h"
+#include "events/Events.h"
 
 namespace brindle::bench {
 namespace {

@@ -39,7 +39,7 @@ std::string VersionText() {
 }
 
 AboutForm* FindAbout(const Forms& forms) {
-    return dynamic_cast<AboutForm*>(forms.Find(kAboutFormName));
+    return forms.Find<AboutForm>(kAboutFormName);
 }
 
 AboutForm& LoadAbout(Forms& forms) {

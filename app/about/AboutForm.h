@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "editor/EditorControls.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
 #include "platform/Forms.h"

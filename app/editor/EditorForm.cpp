@@ -14,18 +14,16 @@ constexpr double kFormHeight = 7920;
 constexpr double kMainVideoFormWidth = 9600;
 constexpr double kMainVideoFormHeight = 3800;
 
+// The default heights of the editor's labels, boxes and buttons.
 void Design(LabelControl& c, const char* text, double l, double t, double w, double h = 255) {
-    c.Caption = text;
-    PlaceTwips(c, l, t, w, h);
+    DesignTwips(c, text, l, t, w, h);
 }
 void Design(CheckBoxControl& c, const char* text, double l, double t, double w, double h = 285) {
-    c.Caption = text;
-    PlaceTwips(c, l, t, w, h);
+    DesignTwips(c, text, l, t, w, h);
 }
 void Design(CommandButtonControl& c, const char* text, double l, double t, double w,
             double h = 375) {
-    c.Caption = text;
-    PlaceTwips(c, l, t, w, h);
+    DesignTwips(c, text, l, t, w, h);
 }
 
 }  // namespace
@@ -93,7 +91,7 @@ EditorForm::EditorForm() : Form(kEditorFormName) {
 }
 
 EditorForm* FindEditor(const Forms& forms) {
-    return dynamic_cast<EditorForm*>(forms.Find(kEditorFormName));
+    return forms.Find<EditorForm>(kEditorFormName);
 }
 
 void RecurringClicked(EditorForm& editor) {

@@ -3,10 +3,10 @@
 #include <exception>
 #include <stdexcept>
 
-#include "calendar/DayMarkers.h"
 #include "editor/EditorTexts.h"
 #include "store/DateText.h"
 #include "store/Recurrence.h"
+#include "store/TimeText.h"
 
 namespace brindle {
 
@@ -33,16 +33,10 @@ int TimeOrFail(const std::string& text) {
     return *t;
 }
 
-void MarkDays(const EditorView& view, const MonthState& month) {
-    if (view.Window)
-        MarkAppointmentDays(*view.Window, view.Store.Appointments, month.ShownMonth,
-                            month.ShownYear);
-}
-
 }  // namespace
 
-SaveOutcome SaveEditedAppointment(const EditorView& view, const EditorState& state,
-                                  SettingsRecord& settings, const MonthState& month) {
+SaveResult SaveEditedAppointment(const EditorView& view, const EditorState& state,
+                                 SettingsRecord& settings) {
     EditorForm& e = view.Editor;
     AppointmentRecord& w = view.Working();
     bool expanding = false;
@@ -51,7 +45,7 @@ SaveOutcome SaveEditedAppointment(const EditorView& view, const EditorState& sta
         const int finish = TimeOrFail(e.TimeEndCombo.Text);
         if (w.AllDay != 1 && !(start < finish)) {
             view.desktop.ShowMessage(kTimesOutOfOrderMessage);
-            return SaveOutcome::TimesRefused;
+            return {SaveOutcome::TimesRefused, false};
         }
         CheckLength(e.HeadingTxt.Text, "heading");
         CheckLength(e.BodyTxt.Text, "text");
@@ -63,31 +57,24 @@ SaveOutcome SaveEditedAppointment(const EditorView& view, const EditorState& sta
             w.EndTime = e.TimeEndCombo.Text;
         }
         w.EventDate = state.SelectedDate;
-        if (state.SelectedDate != kMainVideoDate && view.Window) {
-            const int day = SplitDateText(state.SelectedDate).Day;
-            if (day >= 1 && day <= 31)
-                view.Window->Underscore[day - 1].Visible = true;
-        }
         w.Heading = EncodeText(view.Keys.TextKey, e.HeadingTxt.Text);
         w.Body = EncodeText(view.Keys.TextKey, e.BodyTxt.Text);
         if (e.CmbRecurring.Text != kRecurrenceSingle) {
             const int count = CountFromText(e.Text1.Text);
             expanding = true;
             ExpandRecurrence(view.Store, settings, e.CmbRecurring.Text, count);
-            MarkDays(view, month);
         } else {
             w.SeriesNumber = 0;
             StoreWorkingAppointment(view.Store, settings);
         }
-        return SaveOutcome::Stored;
+        return {SaveOutcome::Stored, true};
     } catch (const TextTooLong& error) {
         view.desktop.ShowMessage(error.what());
     } catch (const std::exception&) {
-        if (expanding)
-            MarkDays(view, month);  // the occurrences stored before the failure
         view.desktop.ShowMessage(kEntryNotSavedMessage);
+        return {SaveOutcome::Failed, expanding};  // the occurrences stored before the failure
     }
-    return SaveOutcome::Failed;
+    return {SaveOutcome::Failed, false};
 }
 
 }  // namespace brindle

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "calendar/MonthState.h"
 #include "editor/Editor.h"
 #include "store/SettingsFile.h"
 
@@ -19,13 +18,20 @@ enum class SaveOutcome {
     Failed,        // a time text that is no time, or the store failed: told; the editor stays open
 };
 
+// What the save did, and whether the store now holds anything it did not (a failed series keeps
+// the occurrences stored before the failure).
+struct SaveResult {
+    SaveOutcome Outcome = SaveOutcome::Failed;
+    bool StoreChanged = false;
+};
+
 // Validates the editor's times and stores WorkingAppointment for SelectedDate, once or as a
-// series (Text1 times the kind of CmbRecurring), with the heading and body scrambled; marks the
-// day on the calendar window. Writes no file.
+// series (Text1 times the kind of CmbRecurring), with the heading and body scrambled. Writes no
+// file and touches no window: the caller brings the rest of the program up to date.
 //
 // Headings and bodies are stored as their UTF-8 bytes, scrambled byte by byte; a text longer
 // than kMaxStoredTextBytes bytes is refused with a message of its own (the editor stays open).
-SaveOutcome SaveEditedAppointment(const EditorView& view, const EditorState& state,
-                                  SettingsRecord& settings, const MonthState& month);
+SaveResult SaveEditedAppointment(const EditorView& view, const EditorState& state,
+                                 SettingsRecord& settings);
 
 }  // namespace brindle

@@ -99,4 +99,36 @@ struct LabelControl : Control {
     std::string Caption;
 };
 
+// A push button with its caption.
+// A push button with its caption. Return presses a dialog's default button, Escape its cancel
+// button.
+struct CommandButtonControl : Control {
+    std::string Caption;
+    bool Default = false;
+    bool Cancel = false;
+};
+
+// The button of `buttons` that a key presses in a dialog: Return (13) the default button, Escape
+// (27) the cancel button; null for any other key, or when that button is hidden or disabled.
+const CommandButtonControl* ButtonForKey(const std::vector<const CommandButtonControl*>& buttons,
+                                         int keyCode);
+
+// The forms are designed in twips: 15 to a pixel.
+inline constexpr double kTwipsPerPixel = 15.0;
+
+// Places `c` at a rectangle given in twips.
+inline void PlaceTwips(Control& c, double left, double top, double width, double height) {
+    c.Left = left / kTwipsPerPixel;
+    c.Top = top / kTwipsPerPixel;
+    c.Width = width / kTwipsPerPixel;
+    c.Height = height / kTwipsPerPixel;
+}
+
+// One line of a form's design: a control with a caption, at a rectangle in twips.
+template <class C>
+void DesignTwips(C& c, const char* caption, double left, double top, double width, double height) {
+    c.Caption = caption;
+    PlaceTwips(c, left, top, width, height);
+}
+
 }  // namespace brindle

@@ -36,6 +36,12 @@ class Forms {
     }
 
     Form* Find(const std::string& name) const;
+    // The loaded form of that name as its own type; null when none is loaded or it is another
+    // kind of form.
+    template <class T>
+    T* Find(const std::string& name) const {
+        return dynamic_cast<T*>(Find(name));
+    }
     bool IsLoaded(const std::string& name) const { return Find(name) != nullptr; }
     std::vector<std::string> LoadedNames() const;
 

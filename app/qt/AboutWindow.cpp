@@ -8,10 +8,10 @@
 #include <cmath>
 
 #include "about/AboutForm.h"
+#include "events/AboutEvents.h"
 #include "qt/Accessibility.h"
 #include "qt/EditorBindings.h"
 #include "qt/artwork/Artwork.h"
-#include "startup/AboutEvents.h"
 
 namespace brindle::qt {
 

@@ -11,9 +11,17 @@
 #include <QTimer>
 #include <map>
 
-#include "Program.h"
 #include "calendar/CalendarForm.h"
 #include "calendar/CalendarNames.h"
+#include "events/CalendarKeys.h"
+#include "events/EditorEvents.h"
+#include "events/Events.h"
+#include "events/Help.h"
+#include "events/PlayerEvents.h"
+#include "events/PlayerNotifications.h"
+#include "events/Preferences.h"
+#include "events/Program.h"
+#include "events/TrayMenu.h"
 #include "masklib/Maskette.h"
 #include "platform/MoviePlayer.h"
 #include "qt/Accessibility.h"
@@ -23,13 +31,6 @@
 #include "qt/KeyCodes.h"
 #include "qt/MouseCodes.h"
 #include "qt/artwork/Artwork.h"
-#include "startup/CalendarKeys.h"
-#include "startup/EditorEvents.h"
-#include "startup/Events.h"
-#include "startup/Help.h"
-#include "startup/PlayerEvents.h"
-#include "startup/Preferences.h"
-#include "startup/TrayMenu.h"
 
 namespace brindle::qt {
 

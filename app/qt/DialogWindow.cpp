@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QWindow>
 
-#include "Program.h"
+#include "events/Program.h"
 #include "qt/artwork/Artwork.h"
 
 namespace brindle::qt {

@@ -11,14 +11,14 @@
 #include <QWindow>
 #include <utility>
 
-#include "Program.h"
 #include "editor/EditorForm.h"
+#include "events/EditorEvents.h"
+#include "events/Program.h"
 #include "qt/Accessibility.h"
 #include "qt/EditorBindings.h"
 #include "qt/FormParts.h"
 #include "qt/QtFileDialog.h"
 #include "qt/artwork/Artwork.h"
-#include "startup/EditorEvents.h"
 
 namespace brindle::qt {
 

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "Program.h"
+#include "events/Program.h"
 #include "qt/MouseCodes.h"
 #include "qt/artwork/Artwork.h"
 

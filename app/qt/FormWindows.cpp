@@ -6,6 +6,7 @@
 #include "about/AboutForm.h"
 #include "calendar/CalendarForm.h"
 #include "editor/EditorForm.h"
+#include "preferences/PreferencesForm.h"
 #include "qt/AboutWindow.h"
 #include "qt/CalendarWindowWidget.h"
 #include "qt/EditorWindow.h"
@@ -14,7 +15,6 @@
 #include "qt/PreferencesWindow.h"
 #include "reminders/InfoScreens.h"
 #include "reminders/Memo.h"
-#include "startup/PreferencesForm.h"
 
 namespace brindle::qt {
 

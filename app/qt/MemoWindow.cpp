@@ -10,13 +10,13 @@
 #include <QWindow>
 #include <cmath>
 
-#include "Program.h"
+#include "events/Program.h"
+#include "events/ReminderEvents.h"
 #include "qt/Accessibility.h"
 #include "qt/FormParts.h"
 #include "qt/KeyCodes.h"
 #include "qt/artwork/Artwork.h"
 #include "reminders/Memo.h"
-#include "startup/ReminderEvents.h"
 
 namespace brindle::qt {
 

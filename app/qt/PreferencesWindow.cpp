@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "events/Preferences.h"
+#include "preferences/PreferencesForm.h"
 #include "qt/EditorBindings.h"
-#include "startup/Preferences.h"
-#include "startup/PreferencesForm.h"
 
 namespace brindle::qt {
 

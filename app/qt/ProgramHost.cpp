@@ -4,9 +4,10 @@
 #include <QTimer>
 #include <exception>
 
+#include "events/Events.h"
+#include "events/Startup.h"
 #include "qt/FormWindow.h"
 #include "qt/FormWindows.h"
-#include "startup/Startup.h"
 
 namespace brindle::qt {
 
@@ -39,7 +40,7 @@ bool ProgramHost::Start() {
 void ProgramHost::Dispatch(const Handler& handler) {
     ++depth_;
     try {
-        handler(program_);
+        RunEvent(program_, handler);
     } catch (const std::exception& e) {
         desktop_.ShowMessage(e.what());
     }

@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "Program.h"
+#include "events/Program.h"
 #include "platform/Forms.h"
 #include "platform/MoviePlayer.h"
 #include "qt/FormHost.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "startup/Help.h"
+#include "events/Help.h"
 
 namespace brindle::qt {
 

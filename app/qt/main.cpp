@@ -6,11 +6,11 @@
 #include <string>
 
 #include "about/AboutForm.h"
+#include "events/Events.h"
 #include "qt/DesktopEntry.h"
 #include "qt/ProgramHost.h"
 #include "qt/SingleInstance.h"
 #include "qt/player/QtMoviePlayer.h"
-#include "startup/Events.h"
 
 namespace {
 

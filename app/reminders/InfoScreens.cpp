@@ -33,11 +33,11 @@ EventDisplayForm::EventDisplayForm() : Form(kEventFormName) {
 }
 
 ToDoForm* FindToDoScreen(const Forms& forms) {
-    return dynamic_cast<ToDoForm*>(forms.Find(kToDoFormName));
+    return forms.Find<ToDoForm>(kToDoFormName);
 }
 
 EventDisplayForm* FindEventScreen(const Forms& forms) {
-    return dynamic_cast<EventDisplayForm*>(forms.Find(kEventFormName));
+    return forms.Find<EventDisplayForm>(kEventFormName);
 }
 
 ToDoForm& LoadToDoScreen(Forms& forms) {
@@ -52,13 +52,13 @@ EventDisplayForm& LoadEventScreen(Forms& forms) {
     return forms.Load(std::make_unique<EventDisplayForm>());
 }
 
-void PlaceBesideCalendar(Form& screen, const Form& calendar, ScreenSize desktop, ScreenSide side) {
+namespace {
+
+void PlaceBeside(Form& screen, TextBoxControl& text, const Form& calendar, ScreenSize desktop,
+                 ScreenSide side) {
     screen.Height = calendar.Height;
     screen.Top = calendar.Top;
-    if (auto* todo = dynamic_cast<ToDoForm*>(&screen))
-        LayOut(*todo, todo->TxtToDoDisplay);
-    else if (auto* events = dynamic_cast<EventDisplayForm*>(&screen))
-        LayOut(*events, events->TxtEventDisplay);
+    LayOut(screen, text);
 
     const double left = calendar.Left - kInfoScreenGap - screen.Width;
     const double right = calendar.Left + calendar.Width + kInfoScreenGap;
@@ -70,6 +70,18 @@ void PlaceBesideCalendar(Form& screen, const Form& calendar, ScreenSize desktop,
         screen.Left = roomRight  ? right
                       : roomLeft ? left
                                  : std::max(0.0, desktop.Width - screen.Width);
+}
+
+}  // namespace
+
+void PlaceBesideCalendar(ToDoForm& screen, const Form& calendar, ScreenSize desktop,
+                         ScreenSide side) {
+    PlaceBeside(screen, screen.TxtToDoDisplay, calendar, desktop, side);
+}
+
+void PlaceBesideCalendar(EventDisplayForm& screen, const Form& calendar, ScreenSize desktop,
+                         ScreenSide side) {
+    PlaceBeside(screen, screen.TxtEventDisplay, calendar, desktop, side);
 }
 
 }  // namespace brindle

@@ -41,6 +41,9 @@ enum class ScreenSide { Left, Right };
 // Places `screen` beside `calendar` on `side`, as tall as the calendar window and level with its
 // top. Where the screen has no room on that side it goes to the other side, and where it has
 // room on neither it keeps to the screen's edge on its own side.
-void PlaceBesideCalendar(Form& screen, const Form& calendar, ScreenSize desktop, ScreenSide side);
+void PlaceBesideCalendar(ToDoForm& screen, const Form& calendar, ScreenSize desktop,
+                         ScreenSide side);
+void PlaceBesideCalendar(EventDisplayForm& screen, const Form& calendar, ScreenSize desktop,
+                         ScreenSide side);
 
 }  // namespace brindle

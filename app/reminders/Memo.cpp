@@ -2,20 +2,14 @@
 
 #include <memory>
 
-#include "editor/EditorTexts.h"
 #include "reminders/Scanner.h"
+#include "store/TimeText.h"
 
 namespace brindle {
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15;
 constexpr long kSecondsPerDay = 24L * 60 * 60;
-
-void PlaceTwips(Control& c, double left, double top, double width, double height) {
-    c.Place({left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
-             height / kTwipsPerPixel});
-}
 
 }  // namespace
 
@@ -27,7 +21,7 @@ MemoForm::MemoForm() : Form(kMemoFormName) {
 }
 
 MemoForm* FindMemo(const Forms& forms) {
-    return dynamic_cast<MemoForm*>(forms.Find(kMemoFormName));
+    return forms.Find<MemoForm>(kMemoFormName);
 }
 
 void CentreOn(Form& memo, const Form& window) {

@@ -6,9 +6,9 @@
 #include <unordered_map>
 
 #include "calendar/DayMarkers.h"
-#include "editor/EditorTexts.h"
 #include "store/AppointmentRecord.h"
 #include "store/DateText.h"
+#include "store/TimeText.h"
 
 namespace brindle {
 

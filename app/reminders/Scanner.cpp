@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "editor/EditorTexts.h"
+#include "store/TimeText.h"
 
 namespace brindle {
 
@@ -42,8 +42,8 @@ bool ReminderDue(const NextAppointment& next, const LocalDateTime& now) {
 }
 
 ScanResult ScanWatchedAppointment(const AppointmentList& records, NextAppointment& next,
-                                  ReminderState& state, EditorState& editor, bool editorVisible,
-                                  const LocalDateTime& now) {
+                                  ReminderState& state, std::string& editorOpenedDate,
+                                  bool editorVisible, const LocalDateTime& now) {
     if (next.NextAppointmentIndex < 0 ||
         static_cast<std::size_t>(next.NextAppointmentIndex) >= records.size())
         throw ReminderScanFailed("the watched appointment is outside the store");
@@ -51,8 +51,8 @@ ScanResult ScanWatchedAppointment(const AppointmentList& records, NextAppointmen
     result.Index = static_cast<std::size_t>(next.NextAppointmentIndex);
     const AppointmentView r = records.View(result.Index);
 
-    if (r.EventDate == editor.EditorOpenedDate) {
-        editor.EditorOpenedDate.clear();
+    if (r.EventDate == editorOpenedDate) {
+        editorOpenedDate.clear();
         state.DelayedReminderTime.clear();
     } else if (!state.DelayedReminderTime.empty()) {
         next.NextStartTime = state.DelayedReminderTime;

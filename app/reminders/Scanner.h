@@ -5,7 +5,6 @@
 #include <string>
 
 #include "calendar/DayMarkers.h"
-#include "editor/EditorState.h"
 #include "platform/Clock.h"
 #include "reminders/ReminderState.h"
 #include "store/AppointmentList.h"
@@ -32,11 +31,12 @@ struct ScanResult {
 // otherwise a pending one moves the window's start), then nothing while the record has no date,
 // the editor is shown, the record is cancelled or has no reminder; then the due test. The first
 // due tick sets ReminderFired; leaving the window of a started video clears it. A due window the
-// user has answered (state.AnsweredWindow) fires nothing. Raises
-// ReminderScanFailed.
+// user has answered (state.AnsweredWindow) fires nothing.
+// `editorOpenedDate` is the date the editor was last opened for (cleared once it has dropped a
+// pending delayed reminder). Raises ReminderScanFailed.
 ScanResult ScanWatchedAppointment(const AppointmentList& records, NextAppointment& next,
-                                  ReminderState& state, EditorState& editor, bool editorVisible,
-                                  const LocalDateTime& now);
+                                  ReminderState& state, std::string& editorOpenedDate,
+                                  bool editorVisible, const LocalDateTime& now);
 
 // Whether `now` lies in the watched appointment's window: its date is today, start <= now < end,
 // times compared as times of day. Raises ReminderScanFailed when a time does not read.

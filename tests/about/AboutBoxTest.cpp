@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "about/AboutForm.h"
+#include "events/AboutEvents.h"
+#include "events/TrayMenu.h"
 #include "fakes/CalendarFixture.h"
-#include "startup/AboutEvents.h"
-#include "startup/TrayMenu.h"
 
 namespace brindle {
 namespace {

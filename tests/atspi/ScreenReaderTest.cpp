@@ -11,16 +11,16 @@
 #include <algorithm>
 #include <vector>
 
-#include "Program.h"
 #include "editor/EditorForm.h"
+#include "events/EditorEvents.h"
+#include "events/Preferences.h"
+#include "events/Program.h"
+#include "events/TrayMenu.h"
 #include "gui/GuiApp.h"
 #include "gui/ProgramUnderTest.h"
 #include "qt/ProgramHost.h"
 #include "qt/player/QtMoviePlayer.h"
 #include "reminders/Memo.h"
-#include "startup/EditorEvents.h"
-#include "startup/Preferences.h"
-#include "startup/TrayMenu.h"
 
 namespace brindle::test {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "calendar/CalendarForm.h"
+#include "events/Events.h"
 #include "fakes/CalendarFixture.h"
-#include "startup/Events.h"
 
 namespace brindle {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "calendar/CalendarForm.h"
 #include "calendar/MonthModel.h"
+#include "events/Startup.h"
 #include "fakes/CalendarFixture.h"
-#include "startup/Startup.h"
 
 namespace brindle {
 namespace {

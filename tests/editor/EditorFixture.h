@@ -7,9 +7,9 @@
 #include "editor/Editor.h"
 #include "editor/EditorForm.h"
 #include "editor/FileDialog.h"
+#include "events/EditorEvents.h"
 #include "fakes/CalendarFixture.h"
 #include "fakes/FakePlayer.h"
-#include "startup/EditorEvents.h"
 
 namespace brindle::test {
 

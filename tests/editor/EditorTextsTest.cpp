@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/EditorTexts.h"
+#include "store/TimeText.h"
 
 namespace brindle {
 namespace {

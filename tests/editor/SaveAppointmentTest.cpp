@@ -2,7 +2,7 @@
 
 #include "EditorFixture.h"
 #include "editor/SaveAppointment.h"
-#include "startup/Settings.h"
+#include "events/Settings.h"
 #include "store/AppointmentFile.h"
 #include "store/Scrambling.h"
 
@@ -159,6 +159,10 @@ TEST_F(SaveAppointment, ASeriesPastTheCalendarKeepsWhatWasStoredAndSaysSo) {
               std::vector<std::string>{
                   "Please Enter Correct Start and Finish Times or Event Entry will not be Saved."});
     EXPECT_EQ(Dates(), (std::vector<std::string>{"30/12/9999", "31/12/9999"}));
+    // The editor stays open, and the month shows what was stored.
+    EXPECT_TRUE(Editor().Visible);
+    for (int day = 1; day <= 31; ++day)
+        EXPECT_EQ(Window().Underscore[day - 1].Visible, day >= 30) << day;
     // Written by the save that follows.
     Restart();
     EXPECT_EQ(Dates(), (std::vector<std::string>{"30/12/9999", "31/12/9999"}));

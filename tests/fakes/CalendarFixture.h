@@ -4,8 +4,8 @@
 
 #include "calendar/CalendarForm.h"
 #include "calendar/MonthModel.h"
+#include "events/Startup.h"
 #include "fakes/TestProgram.h"
-#include "startup/Startup.h"
 
 namespace brindle::test {
 

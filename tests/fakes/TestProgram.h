@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "Program.h"
+#include "events/Program.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeDesktop.h"
 #include "fakes/TempFolder.h"

@@ -13,16 +13,16 @@
 #include <QStandardPaths>
 #include <QWindow>
 
-#include "Program.h"
 #include "editor/ClipSelection.h"
 #include "editor/EditorForm.h"
+#include "events/EditorEvents.h"
+#include "events/Program.h"
 #include "gui/GuiApp.h"
 #include "gui/ProgramUnderTest.h"
 #include "qt/FormWindow.h"
 #include "qt/ProgramHost.h"
 #include "qt/QtFileDialog.h"
 #include "qt/player/QtMoviePlayer.h"
-#include "startup/EditorEvents.h"
 
 namespace brindle::test {
 namespace {

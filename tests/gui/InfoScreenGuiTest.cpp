@@ -13,8 +13,8 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
-#include "Program.h"
 #include "calendar/CalendarForm.h"
+#include "events/Program.h"
 #include "gui/GuiApp.h"
 #include "gui/ProgramUnderTest.h"
 #include "qt/CalendarWindowWidget.h"

@@ -13,19 +13,19 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "Program.h"
 #include "editor/EditorForm.h"
+#include "events/Preferences.h"
+#include "events/Program.h"
+#include "events/TrayMenu.h"
 #include "gui/GuiApp.h"
 #include "gui/ProgramUnderTest.h"
 #include "gui/XInput.h"
 #include "gui/XProbe.h"
+#include "preferences/PreferencesForm.h"
 #include "qt/FormWindow.h"
 #include "qt/ProgramHost.h"
 #include "qt/player/QtMoviePlayer.h"
 #include "reminders/Memo.h"
-#include "startup/Preferences.h"
-#include "startup/PreferencesForm.h"
-#include "startup/TrayMenu.h"
 
 namespace brindle::test {
 namespace {

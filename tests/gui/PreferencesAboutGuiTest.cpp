@@ -18,10 +18,10 @@
 #include "gui/ProgramUnderTest.h"
 #include "gui/XInput.h"
 #include "gui/XProbe.h"
+#include "preferences/PreferencesForm.h"
 #include "qt/CalendarWindowWidget.h"
 #include "qt/ProgramHost.h"
 #include "qt/artwork/Artwork.h"
-#include "startup/PreferencesForm.h"
 
 // Xlib's macros clash with Qt's names: include it after Qt.
 #include <X11/Xlib.h>

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "Program.h"
+#include "events/Program.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeDesktop.h"
 #include "platform/MoviePlayer.h"

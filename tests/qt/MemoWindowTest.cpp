@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "Program.h"
+#include "events/Program.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeDesktop.h"
 #include "platform/MoviePlayer.h"

@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "events/EditorEvents.h"
+#include "events/ScreenEvents.h"
+#include "events/TrayMenu.h"
 #include "fakes/CalendarFixture.h"
 #include "fakes/FakePlayer.h"
 #include "platform/Windows.h"
 #include "reminders/EventScreen.h"
 #include "reminders/InfoScreens.h"
 #include "reminders/ToDoScreen.h"
-#include "startup/EditorEvents.h"
-#include "startup/ScreenEvents.h"
-#include "startup/TrayMenu.h"
 #include "store/Scrambling.h"
 
 namespace brindle {

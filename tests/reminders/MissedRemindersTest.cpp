@@ -8,9 +8,9 @@
 
 #include <string>
 
+#include "events/Startup.h"
 #include "reminders/Missed.h"
 #include "reminders/ReminderFixture.h"
-#include "startup/Startup.h"
 
 namespace brindle {
 namespace {

@@ -7,12 +7,13 @@
 
 #include "calendar/DayMarkers.h"
 #include "calendar/MonthModel.h"
+#include "events/EditorEvents.h"
+#include "events/Events.h"
+#include "events/ReminderEvents.h"
+#include "events/ReminderWatch.h"
 #include "fakes/CalendarFixture.h"
 #include "fakes/FakePlayer.h"
 #include "reminders/Memo.h"
-#include "startup/EditorEvents.h"
-#include "startup/Events.h"
-#include "startup/ReminderEvents.h"
 #include "store/DateText.h"
 #include "store/Scrambling.h"
 
@@ -70,7 +71,7 @@ struct ReminderFixture : CalendarFixture {
         program.Settings.AppointmentCount = static_cast<std::int16_t>(records.size());
         ResetReminderWatch();
     }
-    void ResetReminderWatch() { brindle::ResetReminderWatch(program); }
+    void ResetReminderWatch() { brindle::RechooseWatchedAppointment(program); }
     // The program ended and started again: the store as the test stored it, the reminder state
     // afresh but for what Brindle.watch kept, no memo.
     void Restart() {

@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "events/Events.h"
+#include "events/PlayerEvents.h"
+#include "events/PlayerNotifications.h"
+#include "events/Preferences.h"
 #include "platform/Windows.h"
+#include "playback/PlayerControl.h"
 #include "reminders/ReminderFixture.h"
 #include "reminders/Scanner.h"
-#include "startup/PlayerEvents.h"
-#include "startup/Preferences.h"
 
 namespace brindle {
 namespace {
@@ -419,6 +422,25 @@ TEST_F(ScanReminders, OpeningTheEditorOnTheWatchedDayDropsAPendingDelayedReminde
     EXPECT_EQ(program.Editor.EditorOpenedDate, "");
     EXPECT_EQ(program.Next.NextStartTime, "09:00");
     EXPECT_TRUE(MemoShown());
+}
+
+// A reminder clip that cannot start is no silent failure of the tick: the error leaves the tick
+// and the program's event boundary shows its message and ends the program.
+TEST_F(ScanReminders, AReminderClipThatCannotStartEndsTheProgramAtTheEventsBoundary) {
+    struct RefusingPlayer : ClipPlayer {
+        void Play() override { throw PlayerError("no"); }
+    } refusing;
+    refusing.DurationValue = 60;
+    Window().MoviePlayer = &refusing;
+    Add(10, "09:00", "10:00", true, true);
+    Store();
+    At(9, 0, 0);
+    RunEvent(program, OnCalendarTick);
+    EXPECT_EQ(t.desktop.Messages, (Strings{kPlayFailedMessage}));
+    EXPECT_EQ(program.CalendarWindow, nullptr);
+    EXPECT_FALSE(MemoShown());
+    EXPECT_TRUE(program.forms.LoadedNames().empty());
+    program.forms.Collect();
 }
 
 TEST_F(ScanReminders, AFailingTickEndsSilentlyAndTheNextStartsAfresh) {

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <future>
 
+#include "events/Settings.h"
 #include "fakes/TestProgram.h"
-#include "startup/Settings.h"
 #include "store/AppointmentFile.h"
 #include "store/AppointmentStore.h"
 #include "store/SettingsFile.h"

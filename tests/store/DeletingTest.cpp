@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "events/Settings.h"
 #include "fakes/FaultyFileSystem.h"
 #include "fakes/TestProgram.h"
 #include "platform/FileSet.h"
-#include "startup/Settings.h"
 #include "store/AppointmentFile.h"
 #include "store/Deleting.h"
 #include "store/SettingsFile.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "events/Settings.h"
 #include "fakes/TestProgram.h"
-#include "startup/Settings.h"
 #include "store/AppointmentStore.h"
 #include "store/Recurrence.h"
 

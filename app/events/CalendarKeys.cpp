@@ -1,0 +1,64 @@
+#include "events/CalendarKeys.h"
+
+#include "calendar/MonthModel.h"
+#include "events/EditorEvents.h"
+#include "events/Events.h"
+#include "events/PlayerEvents.h"
+#include "events/Program.h"
+
+namespace brindle {
+
+namespace {
+
+// The keys that move through the calendar; false for any other key.
+bool NavigateCalendar(Program& program, int keyCode) {
+    const MonthView view{program.Month, *program.CalendarWindow, program.Store.Appointments};
+    switch (keyCode) {
+        case kKeyLeft:
+            MoveDayFocus(view, program.Today(), -1);
+            return true;
+        case kKeyRight:
+            MoveDayFocus(view, program.Today(), 1);
+            return true;
+        case kKeyUp:
+            MoveDayFocus(view, program.Today(), -7);
+            return true;
+        case kKeyDown:
+            MoveDayFocus(view, program.Today(), 7);
+            return true;
+        case kKeyPageUp:
+            StepShownMonth(view, program.Today(), -1);
+            return true;
+        case kKeyPageDown:
+            StepShownMonth(view, program.Today(), 1);
+            return true;
+        case kKeyHome:
+            GoToToday(view, program.Today());
+            program.Month.FocusedDay =
+                static_cast<int>(static_cast<unsigned>(program.Today().day()));
+            return true;
+        case kKeyReturn:
+            program.Month.FocusedDay = DayFocusStart(program.Month);
+            OnDaySelectDblClick(program, program.Month.FocusedDay - 1);
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+KeyOutcome OnCalendarKeyDown(Program& program, int keyCode, int shift) {
+    if (keyCode == kKeyF1) {
+        ShowHelp(program);
+        return KeyOutcome::Handled;
+    }
+    if (keyCode == kKeyMenu || (keyCode == kKeyF10 && (shift & kShiftMask)))
+        return KeyOutcome::OpenOptionsMenu;
+    if (program.CalendarWindow && !(shift & (kCtrlMask | kAltMask)) &&
+        NavigateCalendar(program, keyCode))
+        return KeyOutcome::Handled;
+    return HandleCalendarKey(program, keyCode) ? KeyOutcome::Handled : KeyOutcome::NotHandled;
+}
+
+}  // namespace brindle
