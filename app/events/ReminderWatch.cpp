@@ -4,6 +4,7 @@
 
 #include "calendar/DayMarkers.h"
 #include "events/Program.h"
+#include "platform/FileIo.h"
 #include "platform/FileSet.h"
 #include "reminders/Missed.h"
 
