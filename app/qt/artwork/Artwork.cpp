@@ -14,8 +14,14 @@ namespace {
 
 using namespace detail;
 
-// Every picture of one window size, drawn together the first time any of them is asked for.
+// The pictures of one window size. The frame and the background are drawn the first time any
+// picture of the size is asked for; every other picture is drawn from the frame when it is
+// first shown, so that the window does not wait for pictures it may never show.
 struct SizeArt {
+    explicit SizeArt(const CalendarDesign& design)
+        : d(design), bare(PaintBareFrame(d)), background(PaintBackground(d, bare)) {}
+    const CalendarDesign& d;
+    QImage bare;
     QImage background;
     std::array<std::array<QImage, 7>, 3> strips;  // Left, Bottom, Right; k - 1
     std::array<QImage, 12> months;
@@ -25,39 +31,20 @@ struct SizeArt {
     QImage preferences;
 };
 
-std::unique_ptr<SizeArt> Draw(char size) {
-    const CalendarDesign& d = DesignFor(size);
-    auto art = std::make_unique<SizeArt>();
-    const QImage bare = PaintBareFrame(d);
-    art->background = PaintBackground(d, bare);
-    for (int k = 1; k <= 7; ++k) {
-        art->strips[0][k - 1] = PaintStrip(d, bare, Strip::Left, k);
-        art->strips[1][k - 1] = PaintStrip(d, bare, Strip::Bottom, k);
-        art->strips[2][k - 1] = PaintStrip(d, bare, Strip::Right, k);
-    }
-    for (int m = 1; m <= 12; ++m)
-        art->months[m - 1] = PaintMonthName(d, bare, m);
-    for (int k = 1; k <= 10; ++k)
-        art->digits[k - 1] = PaintDigit(d, k % 10);
-    for (int n = 0; n < 3; ++n) {
-        const Rect& r = d.ImgCover[n];
-        art->covers[n] = CutOut(bare, r, QSize(qRound(r.Width), qRound(r.Height)));
-    }
-    const Rect* decorations[2] = {&d.Image1, &d.Image2};
-    for (int n = 0; n < 2; ++n) {
-        const Rect& r = *decorations[n];
-        art->decorations[n] = CutOut(bare, r, QSize(qRound(r.Width), qRound(r.Height)));
-    }
-    art->preferences = PaintPreferences(d);
-    return art;
+// The slot's picture, drawn into it the first time.
+template <typename Paint>
+const QImage& Drawn(QImage& slot, Paint paint) {
+    if (slot.isNull())
+        slot = paint();
+    return slot;
 }
 
-const SizeArt& ArtFor(char size) {
+SizeArt& ArtFor(char size) {
     static std::array<std::unique_ptr<SizeArt>, 3> cache;
     const char letter = size == 'M' || size == 'S' ? size : 'L';
     auto& slot = cache[letter == 'L' ? 0 : letter == 'M' ? 1 : 2];
     if (!slot)
-        slot = Draw(letter);
+        slot = std::make_unique<SizeArt>(DesignFor(letter));
     return *slot;
 }
 
@@ -73,33 +60,48 @@ const QImage& Background(char size) {
 }
 
 const QImage& ListPicture(char size, PictureList list, int k) {
-    const SizeArt& art = ArtFor(size);
-    auto pick = [k](const auto& pictures) -> const QImage& {
-        return k >= 1 && k <= int(pictures.size()) ? pictures[k - 1] : None();
+    SizeArt& art = ArtFor(size);
+    const CalendarDesign& d = art.d;
+    auto strip = [&](int n, Strip which) -> const QImage& {
+        if (k < 1 || k > 7)
+            return None();
+        return Drawn(art.strips[n][k - 1], [&] { return PaintStrip(d, art.bare, which, k); });
     };
     switch (list) {
         case PictureList::LeftDays:
-            return pick(art.strips[0]);
+            return strip(0, Strip::Left);
         case PictureList::BotDays:
-            return pick(art.strips[1]);
+            return strip(1, Strip::Bottom);
         case PictureList::RightDays:
-            return pick(art.strips[2]);
+            return strip(2, Strip::Right);
         case PictureList::Month:
-            return pick(art.months);
+            if (k < 1 || k > 12)
+                return None();
+            return Drawn(art.months[k - 1], [&] { return PaintMonthName(d, art.bare, k); });
         case PictureList::Year:
-            return pick(art.digits);
+            if (k < 1 || k > 10)
+                return None();
+            return Drawn(art.digits[k - 1], [&] { return PaintDigit(d, k % 10); });
     }
     return None();
 }
 
 const QImage& Cover(char size, int n) {
-    const auto& covers = ArtFor(size).covers;
-    return n >= 1 && n <= 3 ? covers[n - 1] : None();
+    if (n < 1 || n > 3)
+        return None();
+    SizeArt& art = ArtFor(size);
+    const Rect& r = art.d.ImgCover[n - 1];
+    return Drawn(art.covers[n - 1],
+                 [&] { return CutOut(art.bare, r, QSize(qRound(r.Width), qRound(r.Height))); });
 }
 
 const QImage& Decoration(char size, int n) {
-    const auto& decorations = ArtFor(size).decorations;
-    return n >= 1 && n <= 2 ? decorations[n - 1] : None();
+    if (n < 1 || n > 2)
+        return None();
+    SizeArt& art = ArtFor(size);
+    const Rect& r = n == 1 ? art.d.Image1 : art.d.Image2;
+    return Drawn(art.decorations[n - 1],
+                 [&] { return CutOut(art.bare, r, QSize(qRound(r.Width), qRound(r.Height))); });
 }
 
 const QImage& DayIndicator() {
@@ -108,7 +110,8 @@ const QImage& DayIndicator() {
 }
 
 const QImage& PreferencesPicture(char size) {
-    return ArtFor(size).preferences;
+    SizeArt& art = ArtFor(size);
+    return Drawn(art.preferences, [&] { return PaintPreferences(art.d); });
 }
 
 QPixmap SelectCursorPixmap() {
