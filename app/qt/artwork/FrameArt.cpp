@@ -118,12 +118,18 @@ void PaintHeaderRules(QPainter& p, const CalendarDesign& d, double s) {
 QImage FinishOutline(const QImage& img) {
     QImage out(img.size(), QImage::Format_RGB32);
     const QRgb rim = kEdge.rgb();
-    for (int y = 0; y < img.height(); ++y) {
+    const int width = img.width();
+    const int height = img.height();
+    for (int y = 0; y < height; ++y) {
         const auto* src = reinterpret_cast<const QRgb*>(img.constScanLine(y));
         auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < img.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const QRgb c = src[x];  // premultiplied
             const int a = qAlpha(c);
+            if (a == 255 && (c & 0xFFFFFF) != kWindowMaskColor) {
+                dst[x] = c;  // opaque: nothing of the rim shows through
+                continue;
+            }
             if (a < 128) {
                 dst[x] = 0xFF000000u | kWindowMaskColor;
                 continue;
