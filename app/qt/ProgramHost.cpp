@@ -59,17 +59,40 @@ std::unique_ptr<MoviePlayer> ProgramHost::MakePlayer(QWidget* window) {
 
 FormWindow* ProgramHost::WindowOf(const Form& form) const {
     auto it = windows_.find(&form);
-    return it == windows_.end() ? nullptr : it->second;
+    return it != windows_.end() ? it->second : MakeWindow(form);
+}
+
+FormWindow* ProgramHost::MakeWindow(const Form& form) const {
+    auto it = unmade_.find(&form);
+    if (it == unmade_.end())
+        return nullptr;
+    Form& model = *it->second;
+    unmade_.erase(it);
+    FormWindow* window = MakeFormWindow(const_cast<ProgramHost&>(*this), model);
+    if (window)
+        windows_[&model] = window;
+    return window;
 }
 
 void ProgramHost::RefreshAll() {
+    // A form made visible directly gets its window now.
+    for (auto it = unmade_.begin(); it != unmade_.end();) {
+        const Form* form = it->first;
+        ++it;
+        if (form->Visible)
+            MakeWindow(*form);
+    }
     for (auto& [form, window] : windows_)
         window->Refresh();
 }
 
 void ProgramHost::FormLoaded(Form& form) {
-    if (FormWindow* window = MakeFormWindow(*this, form))
-        windows_[&form] = window;
+    if (form.Visible) {
+        if (FormWindow* window = MakeFormWindow(*this, form))
+            windows_[&form] = window;
+        return;
+    }
+    unmade_[&form] = &form;
 }
 
 void ProgramHost::FormShown(Form& form) {
@@ -78,6 +101,7 @@ void ProgramHost::FormShown(Form& form) {
 }
 
 void ProgramHost::FormUnloaded(Form& form) {
+    unmade_.erase(&form);
     auto it = windows_.find(&form);
     if (it == windows_.end())
         return;

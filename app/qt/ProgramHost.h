@@ -52,7 +52,11 @@ class ProgramHost : public QObject, public FormHost, public FormsObserver {
     QtDesktop desktop_;
     Program program_;
     PlayerFactory makePlayer_;
-    std::map<const Form*, FormWindow*> windows_;
+    // A window is made when its form is first shown or looked up: a form loaded hidden at start
+    // (the editor, say) does not hold up the calendar window.
+    FormWindow* MakeWindow(const Form& form) const;
+    mutable std::map<const Form*, FormWindow*> windows_;
+    mutable std::map<const Form*, Form*> unmade_;
     int depth_ = 0;
 };
 
