@@ -131,24 +131,34 @@ void SaveFileSet(FileSystem& files, const fs::path& folder, const std::vector<Fi
             RemoveQuietly(files, p);
     };
     try {
-        for (const FileContents& f : set) {
-            const fs::path pending = NewPath(folder, f.Name);
-            written.push_back(pending);
-            if (f.Pieces.empty())
-                WriteFileSynced(files, pending, f.Data);
-            else
-                WriteFileSynced(files, pending, f.Pieces);
-        }
         if (set.size() == 1) {
-            RenameOrFail(files, written[0], folder / set[0].Name);
+            const FileContents& f = set[0];
+            written.push_back(NewPath(folder, f.Name));
+            if (f.Pieces.empty())
+                WriteFileSynced(files, written[0], f.Data);
+            else
+                WriteFileSynced(files, written[0], f.Pieces);
+            RenameOrFail(files, written[0], folder / f.Name);
             written.clear();
         } else {
+            // The files and the marker's list are written, then flushed together; only once all
+            // of them are on the disk does the marker take its name and the save count as done.
             std::string list;
             for (const std::string& name : names)
                 list += name + "\n";
+            std::vector<FileToWrite> pending;
+            for (const FileContents& f : set) {
+                pending.push_back(
+                    {NewPath(folder, f.Name),
+                     f.Pieces.empty() ? std::vector<ByteSpan>{ByteSpan(f.Data)} : f.Pieces});
+            }
             const fs::path markerTemp = NewPath(folder, kSaveMarkerName);
-            written.push_back(markerTemp);
-            WriteFileSynced(files, markerTemp, Bytes(list.begin(), list.end()));
+            pending.push_back(
+                {markerTemp,
+                 {ByteSpan(reinterpret_cast<const std::uint8_t*>(list.data()), list.size())}});
+            for (const FileToWrite& f : pending)
+                written.push_back(f.Path);
+            WriteFilesSynced(files, pending);
             RenameOrFail(files, markerTemp, MarkerPath(folder));
             written.clear();
         }
