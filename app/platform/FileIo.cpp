@@ -74,8 +74,12 @@ void WriteFileSynced(FileSystem& files, const std::filesystem::path& path, const
     WriteFileSynced(files, path, std::vector<ByteSpan>{ByteSpan(data)});
 }
 
-void WriteFileSynced(FileSystem& files, const std::filesystem::path& path,
-                     const std::vector<ByteSpan>& pieces) {
+namespace {
+
+// Creates (or truncates) `path` and writes the pieces; gives the open file. On failure the file
+// is removed again and FileError raised.
+int WriteUnsynced(FileSystem& files, const std::filesystem::path& path,
+                  const std::vector<ByteSpan>& pieces) {
     const int fd = files.Open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         FailWith("Cannot write", path, errno);
@@ -115,12 +119,50 @@ void WriteFileSynced(FileSystem& files, const std::filesystem::path& path,
                 ++first;
         }
     }
-    if (files.Fsync(fd) != 0)
-        fail(errno);
-    if (files.Close(fd) != 0) {
-        const int err = errno;
-        files.Unlink(path.c_str());
+    return fd;
+}
+
+}  // namespace
+
+void WriteFileSynced(FileSystem& files, const std::filesystem::path& path,
+                     const std::vector<ByteSpan>& pieces) {
+    WriteFilesSynced(files, {FileToWrite{path, pieces}});
+}
+
+void WriteFilesSynced(FileSystem& files, const std::vector<FileToWrite>& set) {
+    std::vector<int> fds;
+    fds.reserve(set.size());
+    // Closes what is open and removes every file of the set that was made.
+    auto fail = [&](const std::filesystem::path& path, int err) {
+        for (std::size_t i = 0; i < fds.size(); ++i) {
+            if (fds[i] >= 0)
+                files.Close(fds[i]);
+            files.Unlink(set[i].Path.c_str());
+        }
         FailWith("Cannot write", path, err);
+    };
+    for (const FileToWrite& f : set) {
+        try {
+            fds.push_back(WriteUnsynced(files, f.Path, f.Pieces));
+        } catch (const FileError&) {
+            for (std::size_t i = 0; i < fds.size(); ++i) {
+                files.Close(fds[i]);
+                files.Unlink(set[i].Path.c_str());
+            }
+            throw;
+        }
+    }
+    std::vector<int> results(fds.size(), 0);
+    files.FsyncEach(fds.data(), static_cast<int>(fds.size()), results.data());
+    for (std::size_t i = 0; i < fds.size(); ++i) {
+        if (results[i] != 0)
+            fail(set[i].Path, results[i]);
+    }
+    for (std::size_t i = 0; i < fds.size(); ++i) {
+        const int fd = fds[i];
+        fds[i] = -1;
+        if (files.Close(fd) != 0)
+            fail(set[i].Path, errno);
     }
 }
 

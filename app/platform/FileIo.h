@@ -34,6 +34,15 @@ void WriteFileSynced(FileSystem& files, const std::filesystem::path& path, const
 void WriteFileSynced(FileSystem& files, const std::filesystem::path& path,
                      const std::vector<ByteSpan>& pieces);
 
+// A file to write: its name and its bytes as pieces held elsewhere.
+struct FileToWrite {
+    std::filesystem::path Path;
+    std::vector<ByteSpan> Pieces;
+};
+// Creates (or truncates) each file and writes it, then flushes them all to the disk together.
+// On failure every one of them is removed again and FileError raised.
+void WriteFilesSynced(FileSystem& files, const std::vector<FileToWrite>& set);
+
 // Writes `data` to a new file named `path`, or, when that name is taken, `path` with ".1", ".2"
 // and so on added; an existing file is never replaced. The file is flushed to the disk. Returns
 // the name written; raises FileError when no file could be written.

@@ -56,8 +56,9 @@ bool IsPlainName(const std::string& name) {
 }
 
 // Renames the ".new" files a committed marker names, then removes the marker.
-void CompleteCommitted(FileSystem& files, const fs::path& folder) {
-    for (const std::string& name : MarkerNames(files, folder)) {
+void CompleteCommitted(FileSystem& files, const fs::path& folder,
+                       const std::vector<std::string>& listed) {
+    for (const std::string& name : listed) {
         if (!IsPlainName(name))
             continue;
         const fs::path pending = NewPath(folder, name);
@@ -86,12 +87,11 @@ void RemoveQuietly(FileSystem& files, const fs::path& path) {
     files.Unlink(path.c_str());
 }
 
-}  // namespace
-
-void FinishInterruptedSave(FileSystem& files, const fs::path& folder,
-                           const std::vector<std::string>& names) {
+// Finishes or undoes an interrupted save of `names`; removes the marker's temporary file.
+void FinishPendingSave(FileSystem& files, const fs::path& folder,
+                       const std::vector<std::string>& names) {
     if (Exists(MarkerPath(folder))) {
-        CompleteCommitted(files, folder);
+        CompleteCommitted(files, folder, MarkerNames(files, folder));
     } else {
         bool removed = false;
         for (const std::string& name : names) {
@@ -107,6 +107,13 @@ void FinishInterruptedSave(FileSystem& files, const fs::path& folder,
     const fs::path markerTemp = NewPath(folder, kSaveMarkerName);
     if (Exists(markerTemp))
         UnlinkOrFail(files, markerTemp);
+}
+
+}  // namespace
+
+void FinishInterruptedSave(FileSystem& files, const fs::path& folder,
+                           const std::vector<std::string>& names) {
+    FinishPendingSave(files, folder, names);
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         if (!it->is_regular_file(ec))
@@ -123,7 +130,8 @@ void SaveFileSet(FileSystem& files, const fs::path& folder, const std::vector<Fi
     std::vector<std::string> names;
     for (const FileContents& f : set)
         names.push_back(f.Name);
-    FinishInterruptedSave(files, folder, names);
+    // Leftovers of earlier versions are removed at start-up; a save only settles its own kind.
+    FinishPendingSave(files, folder, names);
 
     std::vector<fs::path> written;
     auto undo = [&] {
@@ -131,24 +139,34 @@ void SaveFileSet(FileSystem& files, const fs::path& folder, const std::vector<Fi
             RemoveQuietly(files, p);
     };
     try {
-        for (const FileContents& f : set) {
-            const fs::path pending = NewPath(folder, f.Name);
-            written.push_back(pending);
-            if (f.Pieces.empty())
-                WriteFileSynced(files, pending, f.Data);
-            else
-                WriteFileSynced(files, pending, f.Pieces);
-        }
         if (set.size() == 1) {
-            RenameOrFail(files, written[0], folder / set[0].Name);
+            const FileContents& f = set[0];
+            written.push_back(NewPath(folder, f.Name));
+            if (f.Pieces.empty())
+                WriteFileSynced(files, written[0], f.Data);
+            else
+                WriteFileSynced(files, written[0], f.Pieces);
+            RenameOrFail(files, written[0], folder / f.Name);
             written.clear();
         } else {
+            // The files and the marker's list are written, then flushed together; only once all
+            // of them are on the disk does the marker take its name and the save count as done.
             std::string list;
             for (const std::string& name : names)
                 list += name + "\n";
+            std::vector<FileToWrite> pending;
+            for (const FileContents& f : set) {
+                pending.push_back(
+                    {NewPath(folder, f.Name),
+                     f.Pieces.empty() ? std::vector<ByteSpan>{ByteSpan(f.Data)} : f.Pieces});
+            }
             const fs::path markerTemp = NewPath(folder, kSaveMarkerName);
-            written.push_back(markerTemp);
-            WriteFileSynced(files, markerTemp, Bytes(list.begin(), list.end()));
+            pending.push_back(
+                {markerTemp,
+                 {ByteSpan(reinterpret_cast<const std::uint8_t*>(list.data()), list.size())}});
+            for (const FileToWrite& f : pending)
+                written.push_back(f.Path);
+            WriteFilesSynced(files, pending);
             RenameOrFail(files, markerTemp, MarkerPath(folder));
             written.clear();
         }
@@ -160,7 +178,7 @@ void SaveFileSet(FileSystem& files, const fs::path& folder, const std::vector<Fi
     try {
         SyncFolder(files, folder);
         if (set.size() > 1)
-            CompleteCommitted(files, folder);
+            CompleteCommitted(files, folder, names);
     } catch (const FileError&) {
     }
 }

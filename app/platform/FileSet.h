@@ -25,13 +25,13 @@ struct FileContents {
 // The set of files is saved as one: after a crash, a kill or a failed call at any point, the
 // folder holds the complete old set or the complete new set once FinishInterruptedSave has run.
 //
-// How: every new file is written beside its old one as "<name>.new" and flushed to the disk.
-// Then the marker "Brindle.save", naming the files, is written under a temporary name, flushed
-// and renamed into place; the folder is flushed. That rename is the moment the save takes effect.
-// Then each "<name>.new" is renamed over "<name>", the folder flushed, the marker removed and the
-// folder flushed again. FinishInterruptedSave completes a save whose marker is there (renaming
-// the ".new" files still left) and removes the ".new" files of a save whose marker never came.
-// A single file needs no marker: its ".new" is flushed and renamed over it.
+// How: every new file is written beside its old one as "<name>.new", and the marker
+// "Brindle.save", naming the files, under a temporary name; all of them are flushed to the disk
+// together. Then the marker is renamed into place and the folder flushed. That rename is the moment
+// the save takes effect. Then each "<name>.new" is renamed over "<name>", the folder flushed, the
+// marker removed and the folder flushed again. FinishInterruptedSave completes a save whose marker
+// is there (renaming the ".new" files still left) and removes the ".new" files of a save whose
+// marker never came. A single file needs no marker: its ".new" is flushed and renamed over it.
 //
 // Raises FileError when the save did not take effect; the old files are then as they were and
 // no temporary file is left. Once it has taken effect the call returns normally, even when a

@@ -3,7 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace brindle {
 namespace {
@@ -25,6 +29,23 @@ class PosixFileSystem final : public FileSystem {
     }
     int Fstat(int fd, struct stat* info) override { return ::fstat(fd, info); }
     int Fsync(int fd) override { return ::fsync(fd); }
+    void FsyncEach(const int* fds, int count, int* results) override {
+        auto sync = [&](int i) { results[i] = ::fsync(fds[i]) == 0 ? 0 : errno; };
+        // Flushes issued together let the file system commit them in one journal transaction.
+        std::vector<std::thread> others;
+        others.reserve(count > 1 ? std::size_t(count - 1) : 0);
+        for (int i = 1; i < count; ++i) {
+            try {
+                others.emplace_back(sync, i);
+            } catch (const std::system_error&) {
+                sync(i);  // no thread to be had: flush it here
+            }
+        }
+        if (count > 0)
+            sync(0);
+        for (std::thread& t : others)
+            t.join();
+    }
     int Close(int fd) override { return ::close(fd); }
     int Rename(const char* from, const char* to) override { return std::rename(from, to); }
     int Unlink(const char* path) override { return ::unlink(path); }
@@ -43,6 +64,11 @@ ssize_t FileSystem::Writev(int fd, const iovec* pieces, int count) {
             break;
     }
     return total;
+}
+
+void FileSystem::FsyncEach(const int* fds, int count, int* results) {
+    for (int i = 0; i < count; ++i)
+        results[i] = Fsync(fds[i]) == 0 ? 0 : errno;
 }
 
 FileSystem& RealFileSystem() {

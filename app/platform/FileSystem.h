@@ -22,6 +22,10 @@ class FileSystem {
     virtual ssize_t Writev(int fd, const iovec* pieces, int count);
     virtual int Fstat(int fd, struct stat* info) = 0;
     virtual int Fsync(int fd) = 0;
+    // Flushes each of `count` files; `results[i]` is 0 or the errno of file i's flush. Unless
+    // overridden, one Fsync call a file in the order given (so a file system put in between sees
+    // every call); the real one flushes them at once, so the disk may take them in one go.
+    virtual void FsyncEach(const int* fds, int count, int* results);
     virtual int Close(int fd) = 0;
     virtual int Rename(const char* from, const char* to) = 0;
     virtual int Unlink(const char* path) = 0;

@@ -57,6 +57,11 @@ void RecoverCount(AppointmentStore& store, SettingsRecord& settings, DataFolder&
     const bool missing = store.SettingsFile == SettingsFileState::Missing;
     if (missing && c.Count == 0)
         return;  // a first start: nothing to recover, nothing to say
+    if (store.SettingsFile == SettingsFileState::Damaged && c.Count == 0) {
+        // No appointment to recover: the settings file is written whole with what it gave.
+        store.SettingsWriteAnew = true;
+        return;
+    }
     std::string kept;
     if (!missing) {
         store.SettingsWriteAnew = true;

@@ -167,8 +167,11 @@ TEST(AgendaCheck, ABadlyDamagedFileGivesAShortReport) {
     EXPECT_NE(r.Out.find("record 4 ('\\x01"), std::string::npos) << r.Out;
     EXPECT_NE(r.Out.find("... (60000 characters)"), std::string::npos) << r.Out;
     EXPECT_EQ(r.Out.find("record 5 ("), std::string::npos) << r.Out;
-    // The file is read whole once; everything else stays small beside it.
+    // The file is read whole once; everything else stays small beside it. (The address
+    // sanitizer's shadow memory counts in the peak of an instrumented build.)
+#ifndef __SANITIZE_ADDRESS__
     EXPECT_LT(used.ru_maxrss, 40 * 1024) << "KiB at the peak";
+#endif
 }
 
 }  // namespace
