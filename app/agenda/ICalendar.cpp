@@ -70,10 +70,90 @@ icalproperty* TextProperty(std::string_view name, const std::string& text) {
     return p;
 }
 
+// Folds one content line into lines of at most 75 octets (never inside a UTF-8 sequence), each
+// ended by CRLF.
+void AppendFoldedLine(std::string& out, std::string_view line) {
+    std::size_t limit = 75;
+    while (line.size() > limit) {
+        std::size_t cut = limit;
+        while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+            --cut;
+        out.append(line.substr(0, cut));
+        out += "\r\n ";
+        line.remove_prefix(cut);
+        limit = 74;  // the leading blank counts
+    }
+    out.append(line);
+    out += "\r\n";
+}
+
+// The value of an X- property is TEXT, where a bare comma separates values and a bare semicolon
+// is not allowed; libical writes them bare all the same, and a reader that takes the value as
+// TEXT keeps only what comes before the first comma. So these properties are written here, with
+// every TEXT escape.
+bool IsTextX(icalproperty* p) {
+    const char* name = icalproperty_get_x_name(p);
+    return icalproperty_isa(p) == ICAL_X_PROPERTY && name &&
+           std::string_view(name).starts_with("X-") &&
+           !icalproperty_get_first_parameter(p, ICAL_ANY_PARAMETER);
+}
+
+void AppendTextX(std::string& out, icalproperty* p) {
+    std::string line = icalproperty_get_x_name(p);
+    line += ':';
+    const char* value = icalproperty_get_x(p);
+    for (const char* c = value ? value : ""; *c; ++c) {
+        switch (*c) {
+            case '\\':
+                line += "\\\\";
+                break;
+            case ';':
+                line += "\\;";
+                break;
+            case ',':
+                line += "\\,";
+                break;
+            case '\n':
+                line += "\\n";
+                break;
+            default:
+                line += *c;
+        }
+    }
+    AppendFoldedLine(out, line);
+}
+
+void AppendProperty(std::string& out, icalproperty* p) {
+    if (IsTextX(p)) {
+        AppendTextX(out, p);
+        return;
+    }
+    char* line = icalproperty_as_ical_string_r(p);
+    if (line)
+        out += line;
+    icalmemory_free_buffer(line);
+}
+
+// The component as libical writes it, but for the X- TEXT properties.
+void AppendComponent(std::string& out, icalcomponent* c) {
+    const char* kind = icalcomponent_kind_to_string(icalcomponent_isa(c));
+    out += "BEGIN:";
+    out += kind;
+    out += "\r\n";
+    for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_ANY_PROPERTY); p;
+         p = icalcomponent_get_next_property(c, ICAL_ANY_PROPERTY))
+        AppendProperty(out, p);
+    for (icalcomponent* sub = icalcomponent_get_first_component(c, ICAL_ANY_COMPONENT); sub;
+         sub = icalcomponent_get_next_component(c, ICAL_ANY_COMPONENT))
+        AppendComponent(out, sub);
+    out += "END:";
+    out += kind;
+    out += "\r\n";
+}
+
 std::string AsText(icalcomponent* c) {
-    char* text = icalcomponent_as_ical_string_r(c);
-    std::string out = text ? std::string(text) : std::string();
-    icalmemory_free_buffer(text);
+    std::string out;
+    AppendComponent(out, c);
     return out;
 }
 
@@ -463,9 +543,8 @@ std::string IcsPropertyText(std::string_view name, std::string_view text) {
     std::string safe;
     IcsText(text, safe);
     icalproperty* p = TextProperty(name, safe);
-    char* line = icalproperty_as_ical_string_r(p);
-    std::string out = line ? line : "";
-    icalmemory_free_buffer(line);
+    std::string out;
+    AppendProperty(out, p);
     icalproperty_free(p);
     return out;
 }

@@ -38,47 +38,52 @@ TEST(AgendaText, LineJsonAndIcalendarFormsOfOneText) {
         AppendLineText(line, row.text);
         AppendJsonString(json, row.text);
         const bool exact = IcsText(row.text, safe);
-        // The SUMMARY line as written, unfolded, without its name and line end.
-        std::string ics = IcsPropertyText("SUMMARY", row.text);
-        for (std::size_t fold; (fold = ics.find("\r\n ")) != std::string::npos;)
-            ics.erase(fold, 3);
-        ics = ics.substr(8, ics.size() - 10);
+        // The line as written, unfolded, without its name and line end: an X- property's value
+        // is TEXT too, escaped alike (a bare comma would cut it short for a strict reader).
+        auto value = [&](const std::string& name) {
+            std::string ics = IcsPropertyText(name, row.text);
+            for (std::size_t fold; (fold = ics.find("\r\n ")) != std::string::npos;)
+                ics.erase(fold, 3);
+            return ics.substr(name.size() + 1, ics.size() - name.size() - 3);
+        };
         EXPECT_EQ(line, row.line) << row.text;
         EXPECT_EQ(json, row.json) << row.text;
-        EXPECT_EQ(ics, row.ics) << row.text;
+        EXPECT_EQ(value("SUMMARY"), row.ics) << row.text;
+        EXPECT_EQ(value("X-BRINDLE-VIDEO-FILE"), row.ics) << row.text;
         EXPECT_EQ(exact, row.exact) << row.text;
         EXPECT_EQ(IsUtf8(row.text), row.json.find("\xEF\xBF\xBD") == std::string::npos);
     }
 }
 
 // Long lines fold into lines of at most 75 octets, never inside a UTF-8 sequence, and unfold
-// to the same line.
+// to the same line; X- properties too.
 TEST(AgendaText, FoldingKeepsLinesShortAndCharactersWhole) {
-    for (const std::string piece : {"a", "é", "日", "🎉", "ab日"}) {
-        for (std::size_t length :
-             {std::size_t(74), std::size_t(75), std::size_t(76), std::size_t(300)}) {
-            std::string text;
-            while (text.size() < length)
-                text += piece;
-            const std::string line = "DESCRIPTION:" + text;
-            const std::string folded = IcsPropertyText("DESCRIPTION", text);
-            std::string unfolded;
-            std::size_t start = 0;
-            for (;;) {
-                const std::size_t end = folded.find("\r\n", start);
-                ASSERT_NE(end, std::string::npos);
-                const std::string physical = folded.substr(start, end - start);
-                EXPECT_LE(physical.size(), 75u) << piece << length;
-                EXPECT_TRUE(IsUtf8(physical)) << piece << length;
-                unfolded += start == 0 ? physical : physical.substr(1);
-                start = end + 2;
-                if (start == folded.size())
-                    break;
-                EXPECT_EQ(folded[start], ' ');
+    for (const std::string name : {"DESCRIPTION", "X-BRINDLE-BODY-STORED"})
+        for (const std::string piece : {"a", "é", "日", "🎉", "ab日"}) {
+            for (std::size_t length :
+                 {std::size_t(74), std::size_t(75), std::size_t(76), std::size_t(300)}) {
+                std::string text;
+                while (text.size() < length)
+                    text += piece;
+                const std::string line = name + ":" + text;
+                const std::string folded = IcsPropertyText(name, text);
+                std::string unfolded;
+                std::size_t start = 0;
+                for (;;) {
+                    const std::size_t end = folded.find("\r\n", start);
+                    ASSERT_NE(end, std::string::npos);
+                    const std::string physical = folded.substr(start, end - start);
+                    EXPECT_LE(physical.size(), 75u) << piece << length;
+                    EXPECT_TRUE(IsUtf8(physical)) << piece << length;
+                    unfolded += start == 0 ? physical : physical.substr(1);
+                    start = end + 2;
+                    if (start == folded.size())
+                        break;
+                    EXPECT_EQ(folded[start], ' ');
+                }
+                EXPECT_EQ(unfolded, line) << piece << length;
             }
-            EXPECT_EQ(unfolded, line) << piece << length;
         }
-    }
 }
 
 TEST(AgendaText, StoredDatesAndTimes) {
