@@ -62,10 +62,12 @@ QString OutputOf(const QString& program, const QStringList& args, const QProcess
 std::string ConfiguredPrefix() {
     std::ifstream cache(fs::path(BRINDLE_BUILD_DIR) / "CMakeCache.txt");
     std::string line;
-    const std::string key = "CMAKE_INSTALL_PREFIX:PATH=";
+    // Cached as a STRING (so that "~" waits for the installing user) or, by older builds, a PATH.
+    const std::string key = "CMAKE_INSTALL_PREFIX:";
     while (std::getline(cache, line)) {
-        if (line.rfind(key, 0) == 0)
-            return line.substr(key.size());
+        const std::size_t equals = line.find('=');
+        if (line.rfind(key, 0) == 0 && equals != std::string::npos)
+            return line.substr(equals + 1);
     }
     return {};
 }
@@ -121,10 +123,6 @@ TEST(Installed, StartsFromItsLauncherKeepsTheDataFilesAndUninstallsCleanly) {
                  {QString::fromStdString((prefix / "share/applications/brindle.desktop").string())},
                  env),
         0);
-    // brindle-agenda, started through its link, reads the installed program folder.
-    EXPECT_TRUE(OutputOf(QString::fromStdString((prefix / "bin" / "brindle-agenda").string()),
-                         {QStringLiteral("check")}, env)
-                    .contains(QString::fromStdString(folder.string())));
 
     // A web browser registered for web pages the desktop's way: a script that notes what it is
     // given.
@@ -148,7 +146,16 @@ TEST(Installed, StartsFromItsLauncherKeepsTheDataFilesAndUninstallsCleanly) {
     ASSERT_TRUE(launched.waitForStarted(5000));
     const auto window = x.WaitForRole(QStringLiteral("LargeForm"), 15000);
     ASSERT_TRUE(window);
+    // The program keeps its settings in its program folder once it has read the store.
+    QElapsedTimer settingsWritten;
+    settingsWritten.start();
+    while (!fs::exists(folder / "VOD.amc") && settingsWritten.elapsed() < 5000)
+        QThread::msleep(50);
     EXPECT_TRUE(fs::exists(folder / "VOD.amc"));
+    // brindle-agenda, started through its link, reads the installed program folder.
+    EXPECT_TRUE(OutputOf(QString::fromStdString((prefix / "bin" / "brindle-agenda").string()),
+                         {QStringLiteral("check")}, env)
+                    .contains(QString::fromStdString(folder.string())));
     // F1 hands the browser a help page that is there.
     XInput keys;
     keys.Focus(*window);
