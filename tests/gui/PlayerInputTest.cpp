@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "GuiApp.h"
@@ -107,6 +108,11 @@ struct MouseCase {
     int shift;
     int clicks;
 };
+
+// ctest lists each case by its name rather than by its bytes.
+void PrintTo(const MouseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PlayerMouseTest : public PlayerInputTest, public ::testing::WithParamInterface<MouseCase> {};
 
