@@ -8,28 +8,18 @@ using namespace std::chrono;
 
 namespace {
 
-icaltimetype DateOf(sys_days day) {
-    const year_month_day d{day};
-    icaltimetype t = icaltime_null_time();
-    t.year = static_cast<int>(d.year());
-    t.month = static_cast<int>(static_cast<unsigned>(d.month()));
-    t.day = static_cast<int>(static_cast<unsigned>(d.day()));
-    t.is_date = 1;
-    return t;
-}
-
 bool Gives(const std::string& rule, const std::vector<sys_days>& dates) {
     const icalrecurrencetype recurrence = icalrecurrencetype_from_string(rule.c_str());
     if (recurrence.freq == ICAL_NO_RECURRENCE)
         return false;
-    icalrecur_iterator* it = icalrecur_iterator_new(recurrence, DateOf(dates.front()));
+    icalrecur_iterator* it = icalrecur_iterator_new(recurrence, DateValue(dates.front()));
     if (!it)
         return false;
     std::size_t n = 0;
     bool same = true;
     for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t);
          t = icalrecur_iterator_next(it)) {
-        if (n >= dates.size() || icaltime_compare_date_only(t, DateOf(dates[n])) != 0) {
+        if (n >= dates.size() || icaltime_compare_date_only(t, DateValue(dates[n])) != 0) {
             same = false;
             break;
         }
@@ -75,6 +65,16 @@ std::optional<std::string> RuleForDays(const std::vector<sys_days>& dates) {
             return rule;
     }
     return std::nullopt;
+}
+
+icaltimetype DateValue(sys_days day) {
+    const year_month_day d{day};
+    icaltimetype t = icaltime_null_time();
+    t.year = static_cast<int>(d.year());
+    t.month = static_cast<int>(static_cast<unsigned>(d.month()));
+    t.day = static_cast<int>(static_cast<unsigned>(d.day()));
+    t.is_date = 1;
+    return t;
 }
 
 }  // namespace brindle::agenda

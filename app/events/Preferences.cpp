@@ -64,15 +64,7 @@ void FillPreferences(Program& p, PreferencesForm& prefs) {
 void ChangeSize(Program& p, const std::string& oldLetter, const std::string& letter) {
     if (oldLetter.size() == 1)
         p.forms.Unload(DesignFor(oldLetter[0]).FormName);
-    ShowCalendarWindow(p, letter);
-    GetToday(p.Month, p.Today());
-    const MonthState& m = p.Month;
-    if (p.CalendarWindow) {
-        DrawMonth(*p.CalendarWindow, m.TodayMonth, m.TodayYear);
-        PlaceDayIndicator(*p.CalendarWindow, m.TodayDay);
-    }
-    ResetRunState(p);
-    LoadAppointments(p.Store, p.Settings, p.Data, p.desktop);
+    OpenCalendarOnToday(p, letter);
     OnStoreChanged(p);
 }
 

@@ -42,6 +42,15 @@ void RunStartup(Program& program) {
     ReadSettings(program, letter);
     if (letter != "L" && letter != "M" && letter != "S")
         letter = "L";
+    OpenCalendarOnToday(program, letter);
+    SaveSettings(program);  // the one ShowCalendarWindow held back until the count was checked
+    LoadMainVideo(program);
+    OnStoreChanged(program);
+    ShowInfoScreens(program);
+    WatchForMissedReminders(program, true);
+}
+
+void OpenCalendarOnToday(Program& program, const std::string& letter) {
     ShowCalendarWindow(program, letter);
     GetToday(program.Month, program.Today());
     const MonthState& m = program.Month;
@@ -51,11 +60,6 @@ void RunStartup(Program& program) {
     }
     ResetRunState(program);
     LoadAppointments(program.Store, program.Settings, program.Data, program.desktop);
-    SaveSettings(program);  // the one ShowCalendarWindow held back until the count was checked
-    LoadMainVideo(program);
-    OnStoreChanged(program);
-    ShowInfoScreens(program);
-    WatchForMissedReminders(program, true);
 }
 
 void ShowCalendarWindow(Program& program, const std::string& letter) {

@@ -17,6 +17,10 @@ void RunStartup(Program& program);
 // makes it current and saves the settings.
 void ShowCalendarWindow(Program& program, const std::string& letter);
 
+// The calendar window of `letter` shown on today's month, the run state reset and the store read
+// from the program folder; what shows the store is brought up to date by the caller.
+void OpenCalendarOnToday(Program& program, const std::string& letter);
+
 // Player flags cleared, the timer on, the store cut to its spare, no reminder fired.
 void ResetRunState(Program& program);
 

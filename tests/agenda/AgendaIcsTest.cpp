@@ -10,6 +10,7 @@
 #include "agenda/RecurrenceRule.h"
 #include "agenda/SampleStore.h"
 #include "agenda/StoreIdentity.h"
+#include "fakes/PinnedZone.h"
 
 namespace brindle {
 namespace {
@@ -23,27 +24,6 @@ using test::TempFolder;
 Bytes AsBytes(const std::string& s) {
     return Bytes(s.begin(), s.end());
 }
-
-// Pins the local time zone for the test and for the programs it starts.
-struct PinnedZone {
-    std::string old;
-    bool had = false;
-    explicit PinnedZone(const char* zone) {
-        if (const char* tz = getenv("TZ")) {
-            old = tz;
-            had = true;
-        }
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~PinnedZone() {
-        if (had)
-            setenv("TZ", old.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-};
 
 // The records of a series as the program stores them: `first` and every date after it.
 std::vector<AppointmentRecord> Series(AppointmentRecord first,

@@ -18,6 +18,7 @@
 #include "editor/EditorForm.h"
 #include "gui/GuiApp.h"
 #include "gui/ProgramUnderTest.h"
+#include "gui/Wait.h"
 #include "gui/XInput.h"
 #include "gui/XProbe.h"
 #include "store/AppointmentFile.h"
@@ -28,24 +29,6 @@
 
 namespace brindle::test {
 namespace {
-
-bool Poll(const std::function<bool()>& done, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QThread::msleep(25);
-    }
-    return true;
-}
-
-QPoint Centre(const Rect& r) {
-    return QPoint(int(r.Left + r.Width / 2), int(r.Top + r.Height / 2));
-}
-QPoint Centre(const Control& c) {
-    return QPoint(int(c.Left + c.Width / 2), int(c.Top + c.Height / 2));
-}
 
 struct AgendaRun {
     int Status = -1;

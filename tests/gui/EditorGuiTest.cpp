@@ -19,6 +19,7 @@
 #include "editor/EditorTexts.h"
 #include "gui/GuiApp.h"
 #include "gui/ProgramUnderTest.h"
+#include "gui/Wait.h"
 #include "gui/XInput.h"
 #include "gui/XProbe.h"
 #include "store/AppointmentFile.h"
@@ -29,23 +30,6 @@
 namespace brindle::test {
 namespace {
 
-bool Poll(const std::function<bool()>& done, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QThread::msleep(25);
-    }
-    return true;
-}
-
-QPoint Centre(const Rect& r) {
-    return QPoint(int(r.Left + r.Width / 2), int(r.Top + r.Height / 2));
-}
-QPoint Centre(const Control& c) {
-    return QPoint(int(c.Left + c.Width / 2), int(c.Top + c.Height / 2));
-}
 // The text part of an editable list, left of its button.
 QPoint TextPart(const Control& c) {
     return QPoint(int(c.Left + c.Width / 3), int(c.Top + c.Height / 2));

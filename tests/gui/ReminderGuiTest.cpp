@@ -22,6 +22,7 @@
 #include "GuiApp.h"
 #include "calendar/CalendarDesign.h"
 #include "gui/ProgramUnderTest.h"
+#include "gui/Wait.h"
 #include "gui/XCover.h"
 #include "gui/XInput.h"
 #include "gui/XProbe.h"
@@ -38,17 +39,6 @@
 
 namespace brindle::test {
 namespace {
-
-bool Poll(const std::function<bool()>& done, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() >= ms)
-            return false;
-        QThread::msleep(40);
-    }
-    return true;
-}
 
 // How much of `a` differs from `b` (same size), 0 to 1.
 double Changed(const QImage& a, const QImage& b) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "gui/ProgramUnderTest.h"
+#include "gui/Wait.h"
 #include "gui/XProbe.h"
 
 // Xlib's macros clash with Qt's names: include it after Qt.
@@ -17,14 +18,6 @@ namespace brindle::test {
 namespace {
 
 constexpr int kStartMs = 15000;
-
-bool Poll(const std::function<bool()>& done, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QThread::msleep(50);
-    return done();
-}
 
 bool WindowManagerRuns() {
     Display* dpy = XOpenDisplay(nullptr);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "events/Startup.h"
+#include "fakes/PinnedZone.h"
 #include "reminders/Missed.h"
 #include "reminders/ReminderFixture.h"
 
@@ -165,26 +166,6 @@ struct ZoneClock : Clock {
         using namespace std::chrono;
         return {year{local.tm_year + 1900} / (local.tm_mon + 1) / local.tm_mday,
                 hours{local.tm_hour} + minutes{local.tm_min} + seconds{local.tm_sec}};
-    }
-};
-
-struct PinnedZone {
-    std::string old;
-    bool had = false;
-    explicit PinnedZone(const char* zone) {
-        if (const char* tz = getenv("TZ")) {
-            old = tz;
-            had = true;
-        }
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~PinnedZone() {
-        if (had)
-            setenv("TZ", old.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
     }
 };
 
