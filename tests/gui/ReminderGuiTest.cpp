@@ -221,7 +221,16 @@ TEST_F(ReminderInProgram, ADueAppointmentRaisesTheWindowPlaysItsClipAndShowsItsM
     const QImage b = probe.Grab(*w).copy(band);
     Save(probe.Grab(*w), "ReminderShown.png");
     EXPECT_GT(Changed(a, b), 0.02) << "the clip does not play";
-    // The memo's heading is drawn (its text pixels differ from a blank note).
+    // The memo's heading is drawn: inside the note, below its caption, a blank note is light
+    // through and through, while the heading's letters are dark.
+    const QImage note = probe.Grab(*memo);
+    ASSERT_FALSE(note.isNull());
+    int dark = 0;
+    for (int y = note.height() * 2 / 5; y < note.height() * 17 / 20; ++y) {
+        for (int x = note.width() / 10; x < note.width() * 9 / 10; ++x)
+            dark += qGray(note.pixel(x, y)) < 110 ? 1 : 0;
+    }
+    EXPECT_GT(dark, 20) << "the memo's heading is not drawn";
     EXPECT_EQ(CapsLocked(), capsBefore);
 
     // A click on the memo closes it and asks; Yes (the default button) moves the reminder.
