@@ -13,4 +13,10 @@ const CommandButtonControl* ButtonForKey(const std::vector<const CommandButtonCo
     return nullptr;
 }
 
+void ChooseOption(const std::vector<OptionButtonControl*>& group, OptionButtonControl& chosen) {
+    for (OptionButtonControl* option : group)
+        option->Value = false;
+    chosen.Value = true;
+}
+
 }  // namespace brindle

@@ -72,6 +72,9 @@ struct TextBoxControl : Control {
 struct CheckBoxControl : Control {
     std::string Caption;
     int Value = 0;
+
+    // The user's click: an unchecked or grayed box becomes checked, a checked one unchecked.
+    void Click() { Value = Value == 1 ? 0 : 1; }
 };
 
 // An option button; the option buttons of one container form a group with one of them chosen.
@@ -79,6 +82,10 @@ struct OptionButtonControl : Control {
     std::string Caption;
     bool Value = false;
 };
+
+// The user chooses `chosen` among the option buttons of its container, `group`: it is set and
+// every other one of the group cleared.
+void ChooseOption(const std::vector<OptionButtonControl*>& group, OptionButtonControl& chosen);
 
 // A drop-down list. ListIndex -1: nothing chosen; Text is the chosen item's text.
 struct ComboBoxControl : Control {

@@ -10,7 +10,6 @@
 #include "about/AboutForm.h"
 #include "events/AboutEvents.h"
 #include "qt/Accessibility.h"
-#include "qt/EditorBindings.h"
 #include "qt/artwork/Artwork.h"
 
 namespace brindle::qt {

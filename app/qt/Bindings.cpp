@@ -5,13 +5,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <cmath>
+#include <vector>
 
 #include "masklib/Maskette.h"
+#include "platform/MoviePlayer.h"
 #include "qt/FormParts.h"
 #include "qt/FormWindow.h"
 
@@ -62,8 +66,10 @@ ClickAreaBinding::ClickAreaBinding(FormWindow& window, ClickArea* area, const Co
 }
 
 MasketteBinding::MasketteBinding(FormWindow& window, masklib::Maskette* maskette,
-                                 const Control& control, MouseHandler mouseDown)
+                                 const Control& control, MouseHandler mouseDown, Handler click)
     : Binding(maskette->Widget()), maskette_(maskette), control_(control) {
+    if (click)
+        maskette->Events.Click = [&window, click] { window.Run(click); };
     if (mouseDown) {
         maskette->Events.MouseDown = [&window, mouseDown](std::int16_t& button, std::int16_t& shift,
                                                           float& x, float& y) {
@@ -139,7 +145,7 @@ CheckBoxBinding::CheckBoxBinding(FormWindow& window, QCheckBox* box, CheckBoxCon
     : PlacedBinding(window, box, control), box_(box), check_(control) {
     QObject::connect(box, &QCheckBox::clicked, &window, [&window, &control, click] {
         window.Run([&control, click](Program& p) {
-            control.Value = control.Value == 1 ? 0 : 1;
+            control.Click();
             if (click)
                 click(p);
         });
@@ -165,10 +171,12 @@ OptionButtonBinding::OptionButtonBinding(FormWindow& window, QRadioButton* butto
     button->setAutoExclusive(false);
     QObject::connect(button, &QRadioButton::clicked, &window, [this, &window, click] {
         window.Run([this, &window, click](Program& p) {
+            std::vector<OptionButtonControl*> group;
             for (OptionButtonBinding* other : window.BindingsOf<OptionButtonBinding>()) {
                 if (other->button_->parentWidget() == button_->parentWidget())
-                    other->option_.Value = other == this;
+                    group.push_back(&other->option_);
             }
+            ChooseOption(group, option_);
             if (click)
                 click(p);
         });
@@ -181,6 +189,52 @@ void OptionButtonBinding::Refresh() {
         button_->setText(Text(option_.Caption));
     if (button_->isChecked() != option_.Value)
         button_->setChecked(option_.Value);
+}
+
+ButtonBinding::ButtonBinding(FormWindow& window, QPushButton* button,
+                             const CommandButtonControl& control, Handler click)
+    : PlacedBinding(window, button, control), button_(button), caption_(control) {
+    button->setAutoDefault(false);
+    QObject::connect(button, &QPushButton::clicked, &window,
+                     [&window, click] { window.Run(click); });
+}
+
+void ButtonBinding::Refresh() {
+    PlacedBinding::Refresh();
+    const QString text = QString::fromStdString(caption_.Caption);
+    if (button_->text() != text)
+        button_->setText(text);
+    if (button_->isDefault() != caption_.Default)
+        button_->setDefault(caption_.Default);
+    if (fittedText_ != text || fittedWidth_ != button_->width()) {
+        fittedText_ = text;
+        fittedWidth_ = button_->width();
+        FitCaption();
+    }
+}
+
+void ButtonBinding::FitCaption() {
+    // A caption wider than its button is set smaller, down to a size still read easily, rather
+    // than cut at both ends. The form's font may be given in pixels or in points.
+    QFont font = button_->parentWidget() ? button_->parentWidget()->font() : button_->font();
+    const bool pixels = font.pixelSize() > 0;
+    const qreal step = pixels ? 1 : 0.5;
+    const qreal smallest = pixels ? 9 : 6.5;
+    for (qreal size = pixels ? font.pixelSize() : font.pointSizeF(); size > 0; size -= step) {
+        if (pixels)
+            font.setPixelSize(qRound(size));
+        else
+            font.setPointSizeF(size);
+        // The caption and the style's margin and frame on both sides.
+        const int needed =
+            QFontMetrics(font).size(Qt::TextShowMnemonic, button_->text()).width() +
+            2 * (button_->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button_) +
+                 button_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button_));
+        if (needed <= button_->width() || size - step < smallest)
+            break;
+    }
+    if (button_->font() != font)
+        button_->setFont(font);
 }
 
 ComboBoxBinding::ComboBoxBinding(FormWindow& window, QComboBox* combo, ComboBoxControl& control,
@@ -256,6 +310,28 @@ void TimerBinding::Refresh() {
         timer_->start();
     if (!control_.Enabled && timer_->isActive())
         timer_->stop();
+}
+
+PlayerBinding::PlayerBinding(FormWindow& window, QWidget* videoArea, MoviePlayer& player,
+                             Handlers on)
+    : Binding(videoArea) {
+    MoviePlayer::Notifications& notify = player.On;
+    if (on.EndOfStream)
+        notify.EndOfStream = [&window, end = on.EndOfStream] { window.Run(end); };
+    if (on.Click)
+        notify.Click = [&window, click = on.Click] { window.Run(click); };
+    if (on.MouseDown) {
+        notify.MouseDown = [&window, down = on.MouseDown](int button, int shift, double x,
+                                                          double y) {
+            window.Run([=](Program& p) { down(p, button, shift, x, y); });
+        };
+    }
+    if (on.PositionChange) {
+        notify.PositionChange = [&window, change = on.PositionChange](double position,
+                                                                      const std::string&) {
+            window.Run([=](Program& p) { change(p, position); });
+        };
+    }
 }
 
 TrayIconBinding::TrayIconBinding(FormWindow&, QSystemTrayIcon* icon, const TrayIconControl& control)

@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <QObject>
+#include <QPointer>
+#include <QString>
 #include <functional>
 
 #include "platform/Controls.h"
@@ -12,6 +14,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QRadioButton;
 class QSlider;
 class QSystemTrayIcon;
@@ -20,6 +23,10 @@ class QWidget;
 
 namespace masklib {
 class Maskette;
+}
+
+namespace brindle {
+class MoviePlayer;
 }
 
 namespace brindle::qt {
@@ -44,13 +51,14 @@ class Binding {
     Binding(const Binding&) = delete;
     Binding& operator=(const Binding&) = delete;
 
-    // The object whose signals are blocked while it is refreshed, named after the control.
+    // The object whose signals are blocked while it is refreshed, named after the control; null
+    // once it is gone (the player's video area goes with the player, before the window).
     QObject* Widget() const { return object_; }
     // Model -> widget.
     virtual void Refresh() = 0;
 
   private:
-    QObject* object_;
+    QPointer<QObject> object_;
 };
 
 // A widget placed on the window: position, size, visibility, enabled state and cursor.
@@ -85,11 +93,11 @@ class ClickAreaBinding : public PlacedBinding {
 };
 
 // A Maskette placed by its model (position and visibility), optionally showing picture k of a
-// list and reporting presses.
+// list and reporting presses and clicks.
 class MasketteBinding : public Binding {
   public:
     MasketteBinding(FormWindow& window, masklib::Maskette* maskette, const Control& control,
-                    MouseHandler mouseDown = {});
+                    MouseHandler mouseDown = {}, Handler click = {});
     MasketteBinding(FormWindow& window, masklib::Maskette* maskette, const PictureControl& control,
                     PictureSource pictureOf, MouseHandler mouseDown = {});
     void Refresh() override;
@@ -142,6 +150,25 @@ class OptionButtonBinding : public PlacedBinding {
     OptionButtonControl& option_;
 };
 
+// A push button: shows Caption; a click runs `click`.
+class ButtonBinding : public PlacedBinding {
+  public:
+    ButtonBinding(FormWindow& window, QPushButton* button, const CommandButtonControl& control,
+                  Handler click);
+    void Refresh() override;
+
+    const CommandButtonControl& Model() const { return caption_; }
+    QPushButton* Button() const { return button_; }
+
+  private:
+    void FitCaption();
+
+    QPushButton* button_;
+    const CommandButtonControl& caption_;
+    QString fittedText_;
+    int fittedWidth_ = -1;
+};
+
 // A drop-down list: shows List and ListIndex; the user's choice sets ListIndex and Text, then
 // `click` runs.
 class ComboBoxBinding : public PlacedBinding {
@@ -186,6 +213,23 @@ class TimerBinding : public Binding {
   private:
     QTimer* timer_;
     const TimerControl& control_;
+};
+
+// The player of a calendar window, by its video area: what it reports runs as events. The
+// behaviour places and drives the player itself, so a refresh leaves it alone.
+class PlayerBinding : public Binding {
+  public:
+    struct Handlers {
+        Handler EndOfStream;
+        Handler Click;
+        // button: 1 left, 2 right, 4 middle; shift: 1 Shift, 2 Ctrl, 4 Alt; x, y in pixels.
+        std::function<void(Program&, int button, int shift, double x, double y)> MouseDown;
+        // The position in seconds, as it plays.
+        std::function<void(Program&, double position)> PositionChange;
+    };
+
+    PlayerBinding(FormWindow& window, QWidget* videoArea, MoviePlayer& player, Handlers on);
+    void Refresh() override {}
 };
 
 // A tray icon: in the tray while InTray, with TrayTip as its tool tip.

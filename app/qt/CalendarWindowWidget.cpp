@@ -1,6 +1,5 @@
 #include "qt/CalendarWindowWidget.h"
 
-#include <QBitmap>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,18 +8,16 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
-#include <map>
 
 #include "calendar/CalendarForm.h"
 #include "calendar/CalendarNames.h"
+#include "calendar/MonthState.h"
 #include "events/CalendarKeys.h"
 #include "events/EditorEvents.h"
 #include "events/Events.h"
-#include "events/Help.h"
 #include "events/PlayerEvents.h"
 #include "events/PlayerNotifications.h"
 #include "events/Preferences.h"
-#include "events/Program.h"
 #include "events/TrayMenu.h"
 #include "masklib/Maskette.h"
 #include "platform/MoviePlayer.h"
@@ -34,26 +31,7 @@
 
 namespace brindle::qt {
 
-namespace {
-
 using art::PictureList;
-
-// The window's outline: every pixel of the background but the mask colour.
-const QRegion& OutlineOf(char size) {
-    static std::map<char, QRegion> cache;
-    auto it = cache.find(size);
-    if (it == cache.end()) {
-        const QImage bg = art::Background(size).convertToFormat(QImage::Format_RGB32);
-        // The mask image's colour table turns "in colour" bits into the bitmap's colour0, so
-        // MaskInColor leaves exactly the pixels that differ from the mask colour in the region.
-        const QImage mask =
-            bg.createMaskFromColor(0xFF000000 | art::kWindowMaskColor, Qt::MaskInColor);
-        it = cache.emplace(size, QRegion(QBitmap::fromImage(mask))).first;
-    }
-    return it->second;
-}
-
-}  // namespace
 
 CalendarWindowWidget::CalendarWindowWidget(FormHost& host, CalendarForm& form)
     : FormWindow(host, form, Qt::Window | Qt::FramelessWindowHint),
@@ -73,8 +51,8 @@ CalendarWindowWidget::CalendarWindowWidget(FormHost& host, CalendarForm& form)
     BindTray();
     BindTimer();
     // The space bar reaches the window without a click, unless the memo holds the focus.
-    new FocusFollowsMouse(
-        this, [this] { return this->form() && CalendarTakesFocus(this->host().program()); });
+    new FocusFollowsMouse(this,
+                          [this] { return this->form() && this->host().CalendarTakesFocus(); });
     Refresh();
 }
 
@@ -110,11 +88,11 @@ void CalendarWindowWidget::BindPictures() {
 void CalendarWindowWidget::BindMaskettes() {
     CalendarForm& f = *calendar_;
     std::string problems;
-    maskettes_ = std::make_unique<CalendarMaskettes>(
-        this, QString::fromStdString(host().program().ProgramFolder.string()), f.Name,
-        [&problems](const std::string& text) {
-            problems += (problems.empty() ? "" : "\n\n") + text;
-        });
+    maskettes_ =
+        std::make_unique<CalendarMaskettes>(this, QString::fromStdString(host().ProgramFolder()),
+                                            f.Name, [&problems](const std::string& text) {
+                                                problems += (problems.empty() ? "" : "\n\n") + text;
+                                            });
     const char size = size_;
     for (int i = 0; i < 4; ++i) {
         Bind<MasketteBinding>(
@@ -128,13 +106,12 @@ void CalendarWindowWidget::BindMaskettes() {
                           f.ImgDayIndicator);
     MarkDecorative(maskettes_->ImgDayIndicator->Widget());
     Bind<MasketteBinding>(QStringLiteral("TransPictureCtl1"), maskettes_->TransPictureCtl1,
-                          f.TransPictureCtl1);
-    maskettes_->TransPictureCtl1->Events.Click = [this] { Run(OnPreferencesPictureClick); };
+                          f.TransPictureCtl1, MouseHandler{}, OnPreferencesPictureClick);
     QWidget* preferences = maskettes_->TransPictureCtl1->Widget();
     SetAccessibleRole(preferences, QAccessible::Button);
     preferences->setAccessibleName(QString::fromLatin1(kPreferencesPictureName));
     if (!problems.empty())
-        host().program().desktop.ShowMessage(problems);
+        host().ShowMessage(problems);
 }
 
 void CalendarWindowWidget::BindPlayer() {
@@ -147,16 +124,11 @@ void CalendarWindowWidget::BindPlayer() {
     player_->SetTop(home.Top);
     player_->ResizeControl(static_cast<int>(home.Width), static_cast<int>(home.Height));
     video_ = findChild<QWidget*>(QStringLiteral("MoviePlayer"), Qt::FindDirectChildrenOnly);
-
-    MoviePlayer::Notifications& on = player_->On;
-    on.EndOfStream = [this] { Run(OnPlayerEndOfStream); };
-    on.Click = [this] { Run(OnPlayerClick); };
-    on.MouseDown = [this](int button, int shift, double x, double y) {
-        Run([=](Program& p) { OnPlayerMouseDown(p, button, shift, x, y); });
-    };
-    on.PositionChange = [this](double position, const std::string&) {
-        Run([position](Program& p) { OnPlayerPosition(p, position); });
-    };
+    if (!video_)
+        return;  // what the player reports comes from its video area
+    Bind<PlayerBinding>(QStringLiteral("MoviePlayer"), video_.data(), *player_,
+                        PlayerBinding::Handlers{OnPlayerEndOfStream, OnPlayerClick,
+                                                OnPlayerMouseDown, OnPlayerPosition});
 }
 
 void CalendarWindowWidget::BindMarkers() {
@@ -233,14 +205,14 @@ void CalendarWindowWidget::Detach() {
 
 void CalendarWindowWidget::RefreshWindow() {
     // The keyboard's day focus, and the days and month as a screen reader reads them.
-    const Program& program = host().program();
+    const MonthState& month = host().Month();
     for (int i = 0; i < 31; ++i) {
-        days_[i]->SetFocusFrame(program.Month.FocusedDay == i + 1);
-        const QString name = QString::fromStdString(DayCellName(program.Month, *calendar_, i));
+        days_[i]->SetFocusFrame(month.FocusedDay == i + 1);
+        const QString name = QString::fromStdString(DayCellName(month, *calendar_, i));
         if (days_[i]->accessibleName() != name)
             days_[i]->setAccessibleName(name);
     }
-    const QString shown = QString::fromStdString(ShownMonthName(program.Month));
+    const QString shown = QString::fromStdString(ShownMonthName(month));
     const QString monthHint =
         shown + QStringLiteral(". ") + QString::fromLatin1(kMonthSelectorHint);
     if (monthSelect_->accessibleDescription() != monthHint)
@@ -249,15 +221,7 @@ void CalendarWindowWidget::RefreshWindow() {
     if (yearSelect_->accessibleDescription() != yearHint)
         yearSelect_->setAccessibleDescription(yearHint);
 
-    const bool shaped = calendar_->Formette1.Transparent;
-    if (shaped == shaped_)
-        return;  // a new window has no mask, which is what shaped_'s false says
-    shaped_ = shaped;
-    if (shaped) {
-        setMask(OutlineOf(size_));
-    } else {
-        clearMask();
-    }
+    CutToMaskColour(calendar_->Formette1.Transparent, background_, art::kWindowMaskColor);
 }
 
 void CalendarWindowWidget::PlaceWindow() {

@@ -65,7 +65,6 @@ class CalendarWindowWidget : public FormWindow {
     std::array<ClickArea*, 31> days_{};
     ClickArea* monthSelect_ = nullptr;
     ClickArea* yearSelect_ = nullptr;
-    bool shaped_ = false;
     bool fullScreen_ = false;
     // The player's video area, and the control made right after it, which it goes back under
     // when it leaves full screen.

@@ -24,8 +24,4 @@ class DialogWindow : public FormWindow {
     bool owned_;
 };
 
-// The real window of the current calendar window, found by its form name; null when there is
-// none.
-QWidget* CalendarWindowOf(const Program& program);
-
 }  // namespace brindle::qt

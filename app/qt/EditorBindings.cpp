@@ -2,7 +2,6 @@
 
 #include <QLineEdit>
 #include <QPainter>
-#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <algorithm>
@@ -43,52 +42,6 @@ void RangeSlider::paintEvent(QPaintEvent* event) {
                    QColor(0x30, 0x70, 0xD0, 160));
     }
     QSlider::paintEvent(event);
-}
-
-ButtonBinding::ButtonBinding(FormWindow& window, QPushButton* button,
-                             const CommandButtonControl& control, Handler click)
-    : PlacedBinding(window, button, control), button_(button), caption_(control) {
-    button->setAutoDefault(false);
-    QObject::connect(button, &QPushButton::clicked, &window,
-                     [&window, click] { window.Run(click); });
-}
-
-void ButtonBinding::Refresh() {
-    PlacedBinding::Refresh();
-    const QString text = QString::fromStdString(caption_.Caption);
-    if (button_->text() != text)
-        button_->setText(text);
-    if (button_->isDefault() != caption_.Default)
-        button_->setDefault(caption_.Default);
-    if (fittedText_ != text || fittedWidth_ != button_->width()) {
-        fittedText_ = text;
-        fittedWidth_ = button_->width();
-        FitCaption();
-    }
-}
-
-void ButtonBinding::FitCaption() {
-    // A caption wider than its button is set smaller, down to a size still read easily, rather
-    // than cut at both ends. The form's font may be given in pixels or in points.
-    QFont font = button_->parentWidget() ? button_->parentWidget()->font() : button_->font();
-    const bool pixels = font.pixelSize() > 0;
-    const qreal step = pixels ? 1 : 0.5;
-    const qreal smallest = pixels ? 9 : 6.5;
-    for (qreal size = pixels ? font.pixelSize() : font.pointSizeF(); size > 0; size -= step) {
-        if (pixels)
-            font.setPixelSize(qRound(size));
-        else
-            font.setPointSizeF(size);
-        // The caption and the style's margin and frame on both sides.
-        const int needed =
-            QFontMetrics(font).size(Qt::TextShowMnemonic, button_->text()).width() +
-            2 * (button_->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button_) +
-                 button_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button_));
-        if (needed <= button_->width() || size - step < smallest)
-            break;
-    }
-    if (button_->font() != font)
-        button_->setFont(font);
 }
 
 EditableComboBinding::EditableComboBinding(FormWindow& window, QComboBox* combo,

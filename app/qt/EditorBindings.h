@@ -6,8 +6,6 @@
 #include "editor/EditorControls.h"
 #include "qt/Bindings.h"
 
-class QPushButton;
-
 namespace brindle::qt {
 
 // A slider that shows a selected range as a band along its groove.
@@ -26,25 +24,6 @@ class RangeSlider : public QSlider {
   private:
     int start_ = 0;
     int length_ = 0;
-};
-
-// A push button: shows Caption; a click runs `click`.
-class ButtonBinding : public PlacedBinding {
-  public:
-    ButtonBinding(FormWindow& window, QPushButton* button, const CommandButtonControl& control,
-                  Handler click);
-    void Refresh() override;
-
-    const CommandButtonControl& Model() const { return caption_; }
-    QPushButton* Button() const { return button_; }
-
-  private:
-    void FitCaption();
-
-    QPushButton* button_;
-    const CommandButtonControl& caption_;
-    QString fittedText_;
-    int fittedWidth_ = -1;
 };
 
 // A list the user may also type into: shows List and Text; what the user types or picks becomes

@@ -1,6 +1,5 @@
 #include "qt/EditorWindow.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
@@ -8,25 +7,20 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QWindow>
 #include <utility>
 
 #include "editor/EditorForm.h"
 #include "events/EditorEvents.h"
-#include "events/Program.h"
 #include "qt/Accessibility.h"
 #include "qt/EditorBindings.h"
-#include "qt/FormParts.h"
 #include "qt/QtFileDialog.h"
-#include "qt/artwork/Artwork.h"
 
 namespace brindle::qt {
 
 EditorWindow::EditorWindow(FormHost& host, EditorForm& form)
-    : FormWindow(host, form, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : DialogWindow(host, form, true),
       editor_(&form),
       dialog_(std::make_unique<QtFileDialog>([this] { Refresh(); })) {
-    setWindowIcon(art::AppIcon());
     QFont small = font();
     small.setPixelSize(11);
     setFont(small);
@@ -48,7 +42,7 @@ void EditorWindow::Detach() {
     if (editor_ && editor_->CommonDiaVideo == dialog_.get())
         editor_->CommonDiaVideo = nullptr;
     editor_ = nullptr;
-    FormWindow::Detach();
+    DialogWindow::Detach();
 }
 
 void EditorWindow::BindFrames() {
@@ -114,8 +108,9 @@ void EditorWindow::OrderTabs() {
 }
 
 void EditorWindow::showEvent(QShowEvent* event) {
+    // Not the dialog's own: it takes the keyboard only when it has a text to type in. The first
+    // thing to type is the heading; the main video layout has only the ToDo list.
     FormWindow::showEvent(event);
-    // The first thing to type is the heading; the main video layout has only the ToDo list.
     for (const char* name : {"HeadingTxt", "BodyTxt"}) {
         auto* w = findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
         if (w && w->isVisibleTo(this)) {
@@ -182,23 +177,8 @@ void EditorWindow::BindButtons() {
     button(QStringLiteral("Closebutton"), f.Closebutton, OnEditorClose);
 }
 
-void EditorWindow::RefreshWindow() {
-    const QString caption = QString::fromStdString(editor_->Caption);
-    if (windowTitle() != caption)
-        setWindowTitle(caption);
-    if (isVisible())
-        return;
-    // Before it is shown: modal as the model asks, and kept over the calendar window.
-    const Qt::WindowModality modality = editor_->Modal ? Qt::ApplicationModal : Qt::NonModal;
-    if (windowModality() != modality)
-        setWindowModality(modality);
-    if (!editor_->Visible)
-        return;
-    if (QWidget* owner = CalendarWidget(host().program())) {
-        winId();
-        if (QWindow* handle = windowHandle())
-            handle->setTransientParent(owner->windowHandle());
-    }
+QString EditorWindow::Caption() const {
+    return editor_ ? QString::fromStdString(editor_->Caption) : QString();
 }
 
 void EditorWindow::closeEvent(QCloseEvent* event) {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "qt/FormWindow.h"
+#include "qt/DialogWindow.h"
 
 namespace brindle {
 struct EditorForm;
@@ -17,7 +17,7 @@ class QtFileDialog;
 // bodies and captions are shown as plain text, never as markup. It opens with the focus in the
 // heading (the body in the main video layout), and Tab follows the form: the texts, the times,
 // the check boxes and recurrence, the video controls, then Save, the deletes and Close.
-class EditorWindow : public FormWindow {
+class EditorWindow : public DialogWindow {
     Q_OBJECT
   public:
     EditorWindow(FormHost& host, EditorForm& form);
@@ -26,7 +26,7 @@ class EditorWindow : public FormWindow {
     void Detach() override;
 
   protected:
-    void RefreshWindow() override;
+    QString Caption() const override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

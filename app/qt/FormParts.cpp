@@ -1,11 +1,9 @@
 #include "qt/FormParts.h"
 
-#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
 
-#include "events/Program.h"
 #include "qt/MouseCodes.h"
 #include "qt/artwork/Artwork.h"
 
@@ -87,17 +85,6 @@ void ClickArea::mousePressEvent(QMouseEvent* event) {
 void ClickArea::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         emit doubleClicked();
-}
-
-QWidget* CalendarWidget(const Program& program) {
-    if (!program.CalendarWindow)
-        return nullptr;
-    const QString name = QString::fromStdString(program.CalendarWindow->Name);
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == name && w->isWindow())
-            return w;
-    }
-    return nullptr;
 }
 
 }  // namespace brindle::qt

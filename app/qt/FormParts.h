@@ -5,19 +5,12 @@
 
 #include "platform/Controls.h"
 
-namespace brindle {
-struct Program;
-}
-
 namespace brindle::qt {
 
 // Places a widget at a model control's (possibly fractional) position and size.
 void PlaceWidget(QWidget* widget, const Control& control);
 // The widget's cursor for the model's mouse pointer.
 void ApplyCursor(QWidget* widget, Cursor cursor);
-// The real window of the program's current calendar window, found by its form name; null when
-// there is none (an owner for the dialogs shown over it).
-QWidget* CalendarWidget(const Program& program);
 
 // A plain picture on the window: paints its image at its size, see-through where the image is.
 // Clicks pass through it to what lies below.

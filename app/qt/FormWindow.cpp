@@ -1,14 +1,15 @@
 #include "qt/FormWindow.h"
 
+#include <QBitmap>
 #include <QKeyEvent>
 #include <QMoveEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QWindow>
 #include <cmath>
 
 #include "platform/Form.h"
 #include "qt/Accessibility.h"
-#include "qt/EditorBindings.h"
 #include "qt/KeyCodes.h"
 #include "qt/X11Window.h"
 
@@ -25,8 +26,10 @@ FormWindow::FormWindow(FormHost& host, Form& form, Qt::WindowFlags flags)
 FormWindow::~FormWindow() {
     // The children outlive the bindings: nothing they report any more may reach a handler.
     form_ = nullptr;
-    for (const auto& binding : bindings_)
-        QObject::disconnect(binding->Widget(), nullptr, this, nullptr);
+    for (const auto& binding : bindings_) {
+        if (QObject* widget = binding->Widget())
+            QObject::disconnect(widget, nullptr, this, nullptr);
+    }
 }
 
 void FormWindow::NameControl(QObject* control, const QString& name) {
@@ -86,6 +89,38 @@ void FormWindow::moveEvent(QMoveEvent* event) {
         form_->Left = pos().x();
         form_->Top = pos().y();
     }
+}
+
+void FormWindow::SetModality(bool overCalendar) {
+    if (isVisible())
+        return;
+    const Qt::WindowModality modality = form_->Modal ? Qt::ApplicationModal : Qt::NonModal;
+    if (windowModality() != modality)
+        setWindowModality(modality);
+    if (!overCalendar || !form_->Visible)
+        return;
+    if (QWidget* owner = host_.CalendarWindow()) {
+        winId();
+        if (QWindow* handle = windowHandle())
+            handle->setTransientParent(owner->windowHandle());
+    }
+}
+
+void FormWindow::CutToMaskColour(bool cut, const QImage& picture, std::uint32_t maskColor) {
+    if (cut == cut_ && (!cut || (picture.cacheKey() == cutPicture_ && maskColor == cutColor_)))
+        return;
+    cut_ = cut;
+    cutPicture_ = picture.cacheKey();
+    cutColor_ = maskColor;
+    if (!cut) {
+        clearMask();
+        return;
+    }
+    // The mask image's colour table turns "in colour" bits into the bitmap's colour0, so
+    // MaskInColor leaves exactly the pixels that differ from the mask colour in the region.
+    const QImage mask = picture.convertToFormat(QImage::Format_RGB32)
+                            .createMaskFromColor(0xFF000000 | maskColor, Qt::MaskInColor);
+    setMask(QRegion(QBitmap::fromImage(mask)));
 }
 
 void FormWindow::PlaceWindow() {

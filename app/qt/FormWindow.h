@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -69,6 +71,12 @@ class FormWindow : public QWidget {
     // The window's placement, state and visibility from its form model; runs last on every
     // refresh. A window that can cover the screen places itself there.
     virtual void PlaceWindow();
+    // Before the window is shown: modal as its form asks and, when `overCalendar`, kept over the
+    // calendar window (its transient parent). Once shown it stays as it was.
+    void SetModality(bool overCalendar);
+    // Cuts the window to the pixels of `picture` that are not `maskColor` (RGB) while `cut`;
+    // shows it whole otherwise. The same picture and choice again change nothing.
+    void CutToMaskColour(bool cut, const QImage& picture, std::uint32_t maskColor);
     void keyPressEvent(QKeyEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
@@ -78,6 +86,10 @@ class FormWindow : public QWidget {
     FormHost& host_;
     Form* form_;
     std::vector<std::unique_ptr<Binding>> bindings_;
+    // The picture and mask colour the window is cut to; a new window is whole.
+    bool cut_ = false;
+    qint64 cutPicture_ = 0;
+    std::uint32_t cutColor_ = 0;
 };
 
 }  // namespace brindle::qt

@@ -1,6 +1,5 @@
 #include "qt/InfoScreenWindows.h"
 
-#include <QBitmap>
 #include <QFontDatabase>
 #include <QPainter>
 #include <QPainterPath>
@@ -101,17 +100,7 @@ void InfoScreenWindow::RefreshWindow() {
         picture_ = PanelPicture(size, title_);
         update();
     }
-    const bool shaped = shaping_.Transparent && !picture_.isNull();
-    if (shaped == shaped_ && !(shaped && resized))
-        return;
-    shaped_ = shaped;
-    if (shaped) {
-        const QImage mask =
-            picture_.createMaskFromColor(0xFF000000 | art::kWindowMaskColor, Qt::MaskInColor);
-        setMask(QRegion(QBitmap::fromImage(mask)));
-    } else {
-        clearMask();
-    }
+    CutToMaskColour(shaping_.Transparent && !picture_.isNull(), picture_, art::kWindowMaskColor);
 }
 
 void InfoScreenWindow::paintEvent(QPaintEvent*) {

@@ -49,7 +49,6 @@ class InfoScreenWindow : public FormWindow {
     const ShapingControl& shaping_;
     QString title_;
     QImage picture_;
-    bool shaped_ = false;
 };
 
 class ToDoWindow : public InfoScreenWindow {

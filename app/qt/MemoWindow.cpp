@@ -1,32 +1,19 @@
 #include "qt/MemoWindow.h"
 
-#include <QApplication>
-#include <QBitmap>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QWindow>
 #include <cmath>
 
-#include "events/Program.h"
 #include "events/ReminderEvents.h"
 #include "qt/Accessibility.h"
-#include "qt/FormParts.h"
 #include "qt/KeyCodes.h"
 #include "qt/artwork/Artwork.h"
 #include "reminders/Memo.h"
 
 namespace brindle::qt {
-
-namespace {
-
-QRgb MaskColor(const MemoForm& memo) {
-    return 0xFF000000 | memo.Formette1.MaskColor;
-}
-
-}  // namespace
 
 const QImage& MemoWindow::Picture() {
     static const QImage picture = [] {
@@ -94,29 +81,8 @@ void MemoWindow::RefreshWindow() {
         QStringLiteral("Reminder: ") + QString::fromStdString(memo_->MemoHeadlbl.Caption);
     if (windowTitle() != title)
         setWindowTitle(title);
-    const bool shaped = memo_->Formette1.Transparent;
-    if (shaped != shaped_) {
-        shaped_ = shaped;
-        if (shaped) {
-            const QImage cut = Picture().createMaskFromColor(MaskColor(*memo_), Qt::MaskInColor);
-            setMask(QRegion(QBitmap::fromImage(cut)));
-        } else {
-            clearMask();
-        }
-    }
-    if (isVisible())
-        return;
-    // Before it is shown: modal as the model asks, and kept over the calendar window.
-    const Qt::WindowModality modality = memo_->Modal ? Qt::ApplicationModal : Qt::NonModal;
-    if (windowModality() != modality)
-        setWindowModality(modality);
-    if (!memo_->Visible)
-        return;
-    if (QWidget* owner = CalendarWidget(host().program())) {
-        winId();
-        if (QWindow* handle = windowHandle())
-            handle->setTransientParent(owner->windowHandle());
-    }
+    CutToMaskColour(memo_->Formette1.Transparent, Picture(), memo_->Formette1.MaskColor);
+    SetModality(true);
 }
 
 void MemoWindow::paintEvent(QPaintEvent*) {

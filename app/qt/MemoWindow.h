@@ -37,7 +37,6 @@ class MemoWindow : public FormWindow {
 
   private:
     MemoForm* memo_;
-    bool shaped_ = false;
     bool pressed_ = false;
     QElapsedTimer shown_;
 };

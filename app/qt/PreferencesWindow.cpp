@@ -9,7 +9,6 @@
 
 #include "events/Preferences.h"
 #include "preferences/PreferencesForm.h"
-#include "qt/EditorBindings.h"
 
 namespace brindle::qt {
 

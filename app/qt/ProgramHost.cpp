@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "events/Events.h"
+#include "events/Help.h"
 #include "events/Startup.h"
 #include "qt/FormWindow.h"
 #include "qt/FormWindows.h"
@@ -55,6 +56,29 @@ void ProgramHost::Dispatch(const Handler& handler) {
 
 std::unique_ptr<MoviePlayer> ProgramHost::MakePlayer(QWidget* window) {
     return makePlayer_ ? makePlayer_(window) : nullptr;
+}
+
+QWidget* ProgramHost::CalendarWindow() const {
+    if (!program_.CalendarWindow)
+        return nullptr;
+    auto it = windows_.find(program_.CalendarWindow);
+    return it != windows_.end() ? it->second : nullptr;
+}
+
+void ProgramHost::ShowMessage(const std::string& text) {
+    desktop_.ShowMessage(text);
+}
+
+std::string ProgramHost::ProgramFolder() const {
+    return program_.ProgramFolder.string();
+}
+
+const MonthState& ProgramHost::Month() const {
+    return program_.Month;
+}
+
+bool ProgramHost::CalendarTakesFocus() const {
+    return brindle::CalendarTakesFocus(program_);
 }
 
 FormWindow* ProgramHost::WindowOf(const Form& form) const {

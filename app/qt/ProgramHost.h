@@ -37,8 +37,14 @@ class ProgramHost : public QObject, public FormHost, public FormsObserver {
     // refresh too; forms unloaded during the event are released when the outermost call ends.
     void Dispatch(const Handler& handler) override;
 
-    Program& program() override { return program_; }
+    // The program itself: for the composition root and its tests, never for a window.
+    Program& program() { return program_; }
     std::unique_ptr<MoviePlayer> MakePlayer(QWidget* window) override;
+    QWidget* CalendarWindow() const override;
+    void ShowMessage(const std::string& text) override;
+    std::string ProgramFolder() const override;
+    const MonthState& Month() const override;
+    bool CalendarTakesFocus() const override;
     FormWindow* WindowOf(const Form& form) const;
     void RefreshAll();
 

@@ -24,7 +24,7 @@
 #include "fakes/FakeDesktop.h"
 #include "platform/MoviePlayer.h"
 #include "qt/Accessibility.h"
-#include "qt/EditorBindings.h"
+#include "qt/Bindings.h"
 #include "qt/FormWindow.h"
 
 namespace brindle::qt {
@@ -50,8 +50,13 @@ class FakeHost : public FormHost {
         if (Window)
             Window->Refresh();
     }
-    Program& program() override { return program_; }
+    Program& program() { return program_; }
     std::unique_ptr<MoviePlayer> MakePlayer(QWidget*) override { return nullptr; }
+    QWidget* CalendarWindow() const override { return nullptr; }
+    void ShowMessage(const std::string& text) override { desktop_.ShowMessage(text); }
+    std::string ProgramFolder() const override { return program_.ProgramFolder.string(); }
+    const MonthState& Month() const override { return program_.Month; }
+    bool CalendarTakesFocus() const override { return true; }
 
     FormWindow* Window = nullptr;
     int Events = 0;

@@ -26,8 +26,13 @@ class MemoHost : public FormHost {
         ++Events;
         handler(program_);
     }
-    Program& program() override { return program_; }
+    Program& program() { return program_; }
     std::unique_ptr<MoviePlayer> MakePlayer(QWidget*) override { return nullptr; }
+    QWidget* CalendarWindow() const override { return nullptr; }
+    void ShowMessage(const std::string& text) override { desktop_.ShowMessage(text); }
+    std::string ProgramFolder() const override { return program_.ProgramFolder.string(); }
+    const MonthState& Month() const override { return program_.Month; }
+    bool CalendarTakesFocus() const override { return true; }
     int Events = 0;
 
   private:
