@@ -11,10 +11,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QWindow>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,13 +54,14 @@ class FakeHost : public FormHost {
     }
     Program& program() { return program_; }
     std::unique_ptr<MoviePlayer> MakePlayer(QWidget*) override { return nullptr; }
-    QWidget* CalendarWindow() const override { return nullptr; }
+    QWidget* CalendarWindow() const override { return Calendar; }
     void ShowMessage(const std::string& text) override { desktop_.ShowMessage(text); }
     std::string ProgramFolder() const override { return program_.ProgramFolder.string(); }
     const MonthState& Month() const override { return program_.Month; }
     bool CalendarTakesFocus() const override { return true; }
 
     FormWindow* Window = nullptr;
+    QWidget* Calendar = nullptr;
     int Events = 0;
 
   private:
@@ -365,6 +368,74 @@ TEST_F(FormWindowTest, TheWindowFollowsItsFormsPlacementAndVisibility) {
     form.Visible = false;
     window.Refresh();
     EXPECT_FALSE(window.isVisible());
+}
+
+// A window that applies the base's window policy on every refresh, as the dialogs and the shaped
+// windows do.
+class PolicyWindow : public FormWindow {
+  public:
+    PolicyWindow(FormHost& host, Form& form) : FormWindow(host, form) {}
+    bool OverCalendar = true;
+    bool Cut = false;
+    QImage Picture;
+
+  protected:
+    void RefreshWindow() override {
+        SetModality(OverCalendar);
+        CutToMaskColour(Cut, Picture, 0xFFFFFF);
+    }
+};
+
+TEST(FormWindowPolicy, ShownItIsModalAsItsFormAsksAndKeptOverTheCalendarWindowWhenItsOwn) {
+    FakeHost host;
+    QWidget calendar;
+    calendar.winId();
+    host.Calendar = &calendar;
+    struct Case {
+        bool modal;
+        bool overCalendar;
+        Qt::WindowModality modality;
+    };
+    for (const Case c : {Case{true, true, Qt::ApplicationModal}, Case{false, true, Qt::NonModal},
+                         Case{true, false, Qt::ApplicationModal}}) {
+        SCOPED_TRACE(testing::Message() << "modal " << c.modal << ", over " << c.overCalendar);
+        SampleForm f;
+        f.Modal = c.modal;
+        f.Visible = true;
+        PolicyWindow window(host, f);
+        window.OverCalendar = c.overCalendar;
+        window.Refresh();
+        ASSERT_TRUE(window.isVisible());
+        EXPECT_EQ(window.windowModality(), c.modality);
+        EXPECT_EQ(window.windowHandle()->transientParent(),
+                  c.overCalendar ? calendar.windowHandle() : nullptr);
+        // Once shown it stays as it was.
+        f.Modal = !c.modal;
+        window.Refresh();
+        EXPECT_EQ(window.windowModality(), c.modality);
+    }
+}
+
+TEST(FormWindowPolicy, CutToItsPictureWithoutTheMaskColourWhileAskedAndWholeOtherwise) {
+    FakeHost host;
+    SampleForm f;
+    PolicyWindow window(host, f);
+    auto picture = [](QRect shown) {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter(&image).fillRect(shown, Qt::darkBlue);
+        return image;
+    };
+    window.Cut = true;
+    window.Picture = picture(QRect(10, 5, 20, 10));
+    window.Refresh();
+    EXPECT_EQ(window.mask(), QRegion(10, 5, 20, 10));
+    window.Picture = picture(QRect(0, 0, 5, 5));  // a new picture of the same size
+    window.Refresh();
+    EXPECT_EQ(window.mask(), QRegion(0, 0, 5, 5));
+    window.Cut = false;
+    window.Refresh();
+    EXPECT_TRUE(window.mask().isEmpty());
 }
 
 }  // namespace
