@@ -45,7 +45,8 @@ void RunVideoReminder(Program& p, std::size_t index) {
     CalendarForm& window = *p.CalendarWindow;
     if (p.Store.WorkingAppointment.FullScreen == 0 && p.Player.FullScreenActive &&
         window.MoviePlayer)
-        LeaveFullScreen(p.Player, window, *window.MoviePlayer, p.forms, p.Store.WorkingAppointment);
+        LeaveFullScreen(p.Player, PlayerWindowOf(window), *window.MoviePlayer, p.forms,
+                        p.Store.WorkingAppointment);
     PlayClip(p);
     p.desktop.WakeMonitor(*p.CalendarWindow);
     p.Reminders.ReminderVideoActive = true;
