@@ -1,7 +1,7 @@
 #include "events/Views.h"
 
+#include "editor/EditorForm.h"
 #include "events/Program.h"
-#include "platform/Windows.h"
 #include "playback/EditorVideoControls.h"
 
 namespace brindle {

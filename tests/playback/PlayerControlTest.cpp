@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Windows.h"
+#include "calendar/CalendarWindow.h"
 #include "playback/PlayerControl.h"
 #include "playback/PlayerFixture.h"
 

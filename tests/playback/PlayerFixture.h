@@ -9,9 +9,9 @@
 
 #include "calendar/CalendarDesign.h"
 #include "calendar/CalendarForm.h"
+#include "editor/EditorForm.h"
 #include "fakes/FakePlayer.h"
 #include "platform/Forms.h"
-#include "platform/Windows.h"
 #include "playback/PlayerControl.h"
 
 namespace brindle::test {
