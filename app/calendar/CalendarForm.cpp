@@ -35,4 +35,8 @@ CalendarForm::CalendarForm(const CalendarDesign& design) : Form(design.FormName)
     Formette1.MaskColor = 0xFFFFFF;
 }
 
+PlayerWindow PlayerWindowOf(CalendarForm& window) {
+    return {window, window.Formette1, window.Design.Player};
+}
+
 }  // namespace brindle

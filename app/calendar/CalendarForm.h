@@ -7,6 +7,7 @@
 #include "platform/Controls.h"
 #include "platform/Form.h"
 #include "platform/MoviePlayer.h"
+#include "playback/PlayerWindow.h"
 
 namespace brindle {
 
@@ -37,5 +38,8 @@ struct CalendarForm : Form {
     // The window's player; set by the platform when the window is realised.
     brindle::MoviePlayer* MoviePlayer = nullptr;
 };
+
+// The calendar window as its player sees it: the window, Formette1 and the design's player place.
+PlayerWindow PlayerWindowOf(CalendarForm& window);
 
 }  // namespace brindle

@@ -29,7 +29,8 @@ void LayOutSmallMarkers(CalendarForm& w) {
 }  // namespace
 
 CalendarForm& LoadCalendarWindow(Forms& forms, Desktop& desktop, CalendarForm*& current,
-                                 const CalendarDesign& design) {
+                                 const CalendarDesign& design,
+                                 std::span<const std::string_view> sideScreens) {
     CalendarForm& w = forms.Load(std::make_unique<CalendarForm>(design));
     const std::string name = w.Name;
     w.OnUnload = [&forms, &current, &w, name] {
@@ -52,9 +53,15 @@ CalendarForm& LoadCalendarWindow(Forms& forms, Desktop& desktop, CalendarForm*& 
     // the area left to windows, where its title and its top rows can be reached.
     w.Top = std::max<double>(screen.AvailableTop, (screen.Height - w.Height) / 2);
     w.Left = std::max<double>(screen.AvailableLeft, (screen.Width - w.Width) / 2);
-    CloseOtherWindows(forms, name);
+    CloseWindowsBut(forms, name, sideScreens);
     w.cSysTray1.InTray = true;
     return w;
+}
+
+std::string CurrentSizeLetter(const CalendarForm* window) {
+    if (!window)
+        return {};
+    return std::string(1, window->Design.SizeLetter);
 }
 
 }  // namespace brindle

@@ -4,7 +4,6 @@
 
 #include "calendar/CalendarForm.h"
 #include "calendar/MonthRendering.h"
-#include "platform/Windows.h"
 
 namespace brindle {
 
@@ -145,12 +144,12 @@ void StepShownMonth(const MonthView& v, year_month_day today, int months) {
     StepTail(v, today);
 }
 
-void CheckDateRollover(const MonthView& v, const Forms& forms, NextAppointment& next,
+void CheckDateRollover(const MonthView& v, bool editorShown, NextAppointment& next,
                        year_month_day today) {
     MonthState& m = v.Month;
     if (DayOf(today) == m.TodayDay)
         return;
-    if (const Form* editor = forms.Find(kEditorFormName); editor && editor->Visible)
+    if (editorShown)
         return;
     PlaceDayIndicator(v.Window, DayOf(today));
     if (MonthOf(today) != m.TodayMonth) {

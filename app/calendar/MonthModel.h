@@ -4,7 +4,6 @@
 
 #include "calendar/DayMarkers.h"
 #include "calendar/MonthState.h"
-#include "platform/Forms.h"
 #include "store/AppointmentList.h"
 
 namespace brindle {
@@ -37,8 +36,8 @@ void GoToToday(const MonthView& view, std::chrono::year_month_day today);
 int DayFocusStart(const MonthState& m);
 void MoveDayFocus(const MonthView& view, std::chrono::year_month_day today, int days);
 void StepShownMonth(const MonthView& view, std::chrono::year_month_day today, int months);
-// Follows the calendar across midnight; run on every tick. Waits while the editor is open.
-void CheckDateRollover(const MonthView& view, const Forms& forms, NextAppointment& next,
+// Follows the calendar across midnight; run on every tick. Waits while the editor is shown.
+void CheckDateRollover(const MonthView& view, bool editorShown, NextAppointment& next,
                        std::chrono::year_month_day today);
 
 inline constexpr int kLowestYear = 1002;

@@ -18,7 +18,7 @@ namespace {
 
 void PlacePlayerFor(const EditorView& view) {
     if (view.Window)
-        PlacePlayer(view.Flags, *view.Window, view.Player(), view.Working());
+        PlacePlayer(view.Flags, PlayerWindowOf(*view.Window), view.Player(), view.Working());
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 
 #include <memory>
 
-#include "platform/Windows.h"
-
 namespace brindle {
 
 namespace {

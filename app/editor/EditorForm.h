@@ -12,6 +12,8 @@
 
 namespace brindle {
 
+inline constexpr const char* kEditorFormName = "VideoForm";
+
 // The editor's controls that follow the player, for the player's side (the editor's own names
 // for them are data members, so the form answers through these two).
 class EditorFollowsPlayer : public EditorVideoControls {

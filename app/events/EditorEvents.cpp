@@ -1,5 +1,6 @@
 #include "events/EditorEvents.h"
 
+#include "calendar/CalendarWindow.h"
 #include "editor/ClipSelection.h"
 #include "editor/Editor.h"
 #include "editor/SaveAppointment.h"
@@ -7,10 +8,10 @@
 #include "events/Program.h"
 #include "events/ReminderWatch.h"
 #include "events/ScreenEvents.h"
+#include "events/Screens.h"
 #include "events/Settings.h"
 #include "events/StoreChanged.h"
 #include "events/Views.h"
-#include "platform/Windows.h"
 #include "store/DateText.h"
 #include "store/Deleting.h"
 

@@ -6,6 +6,7 @@
 #include "events/Program.h"
 #include "events/ReminderEvents.h"
 #include "events/ReminderWatch.h"
+#include "events/Screens.h"
 #include "events/Settings.h"
 #include "events/Views.h"
 #include "platform/Windows.h"
@@ -55,7 +56,8 @@ void OnCalendarTick(Program& program) {
     if (!program.CalendarWindow)
         return;
     const int dayBefore = program.Month.TodayDay;
-    CheckDateRollover(MonthViewOf(program), program.forms, program.Next, program.Today());
+    CheckDateRollover(MonthViewOf(program), EditorShown(program.forms), program.Next,
+                      program.Today());
     if (program.Month.TodayDay != dayBefore)
         OnNewDayForReminders(program);
     ScanReminders(program);

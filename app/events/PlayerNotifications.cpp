@@ -7,8 +7,8 @@
 #include "events/EditorEvents.h"
 #include "events/Program.h"
 #include "events/ReminderEvents.h"
+#include "events/Screens.h"
 #include "events/Views.h"
-#include "platform/Windows.h"
 #include "playback/EditorVideoControls.h"
 #include "playback/PlayerControl.h"
 

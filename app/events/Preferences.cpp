@@ -3,6 +3,7 @@
 #include "events/ScreenEvents.h"
 
 #include "calendar/CalendarDesign.h"
+#include "calendar/CalendarWindow.h"
 #include "calendar/MonthModel.h"
 #include "calendar/MonthRendering.h"
 #include "events/EditorEvents.h"
@@ -12,8 +13,8 @@
 #include "events/Settings.h"
 #include "events/Startup.h"
 #include "events/StoreChanged.h"
-#include "platform/Windows.h"
 #include "preferences/PreferencesForm.h"
+#include "reminders/InfoScreens.h"
 #include "store/AppointmentStore.h"
 
 namespace brindle {

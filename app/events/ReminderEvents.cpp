@@ -8,10 +8,10 @@
 #include "events/PlayerEvents.h"
 #include "events/Program.h"
 #include "events/ReminderWatch.h"
+#include "events/Screens.h"
 #include "events/Views.h"
 #include "platform/FileIo.h"
 #include "platform/FileSet.h"
-#include "platform/Windows.h"
 #include "playback/PlayerControl.h"
 #include "reminders/Memo.h"
 #include "reminders/Missed.h"
@@ -20,11 +20,6 @@
 namespace brindle {
 
 namespace {
-
-bool EditorShown(const Program& p) {
-    const Form* editor = p.forms.Find(kEditorFormName);
-    return editor && editor->Visible;
-}
 
 // The calendar window shown normally, brought above the others without staying there, and the
 // display woken.
@@ -45,7 +40,8 @@ void RunVideoReminder(Program& p, std::size_t index) {
     CalendarForm& window = *p.CalendarWindow;
     if (p.Store.WorkingAppointment.FullScreen == 0 && p.Player.FullScreenActive &&
         window.MoviePlayer)
-        LeaveFullScreen(p.Player, window, *window.MoviePlayer, p.forms, p.Store.WorkingAppointment);
+        LeaveFullScreen(p.Player, PlayerWindowOf(window), *window.MoviePlayer, p.forms,
+                        p.Store.WorkingAppointment);
     PlayClip(p);
     p.desktop.WakeMonitor(*p.CalendarWindow);
     p.Reminders.ReminderVideoActive = true;
@@ -84,7 +80,7 @@ void ScanReminders(Program& program) {
     try {
         const ScanResult scan = ScanWatchedAppointment(
             program.Store.Appointments, program.Next, program.Reminders,
-            program.Editor.EditorOpenedDate, EditorShown(program), program.clock.Now());
+            program.Editor.EditorOpenedDate, EditorShown(program.forms), program.clock.Now());
         if (scan.StartVideo)
             RunVideoReminder(program, scan.Index);
         if (scan.ShowMemo && program.CalendarWindow)

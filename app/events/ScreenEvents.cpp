@@ -2,7 +2,6 @@
 
 #include "calendar/CalendarCommands.h"
 #include "events/Program.h"
-#include "platform/Windows.h"
 #include "reminders/EventScreen.h"
 #include "reminders/InfoScreens.h"
 #include "reminders/ToDoScreen.h"

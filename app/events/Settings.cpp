@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "calendar/CalendarWindow.h"
 #include "events/Program.h"
 #include "platform/FileIo.h"
-#include "platform/Windows.h"
 
 namespace brindle {
 

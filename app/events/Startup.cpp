@@ -8,6 +8,7 @@
 #include "events/Program.h"
 #include "events/ReminderEvents.h"
 #include "events/ScreenEvents.h"
+#include "events/Screens.h"
 #include "events/Settings.h"
 #include "events/StoreChanged.h"
 #include "platform/FileIo.h"
@@ -72,8 +73,8 @@ void ShowCalendarWindow(Program& program, const std::string& letter) {
         if (form)
             program.CalendarWindow = form;
         else
-            form =
-                &LoadCalendarWindow(program.forms, program.desktop, program.CalendarWindow, design);
+            form = &LoadCalendarWindow(program.forms, program.desktop, program.CalendarWindow,
+                                       design, kSideScreens);
         program.forms.Show(*form);
         program.CalendarWindow = form;
     }

@@ -1,7 +1,7 @@
 #include "events/Views.h"
 
+#include "editor/EditorForm.h"
 #include "events/Program.h"
-#include "platform/Windows.h"
 #include "playback/EditorVideoControls.h"
 
 namespace brindle {
@@ -15,12 +15,13 @@ std::optional<PlayerView> PlayerViewOf(Program& p) {
         return std::nullopt;
     EditorVideoControls* editor = LoadedEditorVideoControls(p);
     return PlayerView{p.Player,
-                      *p.CalendarWindow,
+                      PlayerWindowOf(*p.CalendarWindow),
                       *p.CalendarWindow->MoviePlayer,
                       p.Store.WorkingAppointment,
                       p.forms,
                       p.desktop.Screen(),
-                      editor ? &editor->FullScreenCheck() : nullptr};
+                      editor ? &editor->FullScreenCheck() : nullptr,
+                      p.forms.Find(kEditorFormName)};
 }
 
 EditorView EditorViewOf(Program& p, EditorForm& editor) {

@@ -1,37 +1,19 @@
 #include "platform/Windows.h"
 
+#include <algorithm>
+
 namespace brindle {
 
-void CloseOtherWindows(Forms& forms, const std::string& name) {
+void CloseWindowsBut(Forms& forms, const std::string& name,
+                     std::span<const std::string_view> kept) {
     for (const std::string& other : forms.LoadedNames()) {
-        if (other != name && other != kToDoFormName && other != kEventFormName)
+        if (other != name && std::find(kept.begin(), kept.end(), other) == kept.end())
             forms.Unload(other);
     }
 }
 
 void CloseAllOtherWindows(Forms& forms, const std::string& name) {
-    for (const std::string& other : forms.LoadedNames()) {
-        if (other != name)
-            forms.Unload(other);
-    }
-}
-
-void KeepOnlyCalendarWindow(Forms& forms, const Form* calendarWindow) {
-    if (calendarWindow)
-        CloseOtherWindows(forms, calendarWindow->Name);
-}
-
-std::string CurrentSizeLetter(const Form* calendarWindow) {
-    if (!calendarWindow)
-        return {};
-    const std::string& name = calendarWindow->Name;
-    if (name == "LargeForm")
-        return "L";
-    if (name == "MediumForm")
-        return "M";
-    if (name == "SmallForm")
-        return "S";
-    return {};
+    CloseWindowsBut(forms, name, {});
 }
 
 }  // namespace brindle

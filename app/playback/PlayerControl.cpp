@@ -2,8 +2,7 @@
 
 #include <cstdint>
 #include <exception>
-
-#include "platform/Windows.h"
+#include <string>
 
 namespace brindle {
 
@@ -65,9 +64,10 @@ void StopClip(const PlayerView& v) {
         if (v.Clip.FullScreen == 1) {
             // The editor that started a full-screen clip goes with it: the user sees the window
             // come back, not the dialog that was hidden under the video.
-            const Form* editor = v.forms.Find(kEditorFormName);
-            if (editor && editor->Visible && v.Flags.PlayerPlaying)
-                v.forms.Unload(kEditorFormName);
+            if (v.Editor && v.Editor->Visible && v.Flags.PlayerPlaying) {
+                const std::string editor = v.Editor->Name;
+                v.forms.Unload(editor);
+            }
             LeaveFullScreen(v.Flags, v.Window, v.Player, v.forms, v.Clip);
         }
         v.Player.Stop();
@@ -93,33 +93,32 @@ void CheckClipEnd(const PlayerView& v) {
         EndOfClip(v);
 }
 
-void EnterFullScreen(PlayerFlags& flags, CalendarForm& window, MoviePlayer& player,
+void EnterFullScreen(PlayerFlags& flags, const PlayerWindow& window, MoviePlayer& player,
                      ScreenSize screen) {
     flags.FullScreenActive = true;
-    window.Formette1.Transparent = false;
-    window.State = WindowState::Maximised;
+    window.Shaping.Transparent = false;
+    window.Window.State = WindowState::Maximised;
     player.SetTop(0);
     player.SetLeft(0);
     // A full-screen window's client area is the screen.
     player.ResizeControl(screen.Width, screen.Height);
 }
 
-void LeaveFullScreen(PlayerFlags& flags, CalendarForm& window, MoviePlayer& player, Forms& forms,
-                     const AppointmentRecord& clip) {
+void LeaveFullScreen(PlayerFlags& flags, const PlayerWindow& window, MoviePlayer& player,
+                     Forms& forms, const AppointmentRecord& clip) {
     flags.FullScreenActive = false;
-    forms.Hide(window);
-    const Rect& home = window.Design.Player;
-    player.SetTop(home.Top);
-    player.SetLeft(home.Left);
-    window.Formette1.Transparent = true;
-    window.State = WindowState::Normal;
+    forms.Hide(window.Window);
+    player.SetTop(window.Home.Top);
+    player.SetLeft(window.Home.Left);
+    window.Shaping.Transparent = true;
+    window.Window.State = WindowState::Normal;
     PlacePlayer(flags, window, player, clip);
-    forms.Show(window);
+    forms.Show(window.Window);
 }
 
-void PlacePlayer(const PlayerFlags& flags, const CalendarForm& window, MoviePlayer& player,
+void PlacePlayer(const PlayerFlags& flags, const PlayerWindow& window, MoviePlayer& player,
                  const AppointmentRecord& clip) {
-    const Rect& home = window.Design.Player;
+    const Rect& home = window.Home;
     if (!flags.FullScreenActive)
         player.ResizeControl(Short(home.Width), Short(home.Height));
     player.SetAspectRatio(clip.VideoAspect == 1);
@@ -154,7 +153,7 @@ bool HandleCalendarKey(const PlayerView& v, int keyCode) {
     return true;
 }
 
-void ShowClipInPlayer(const PlayerFlags& flags, const CalendarForm& window, MoviePlayer& player,
+void ShowClipInPlayer(const PlayerFlags& flags, const PlayerWindow& window, MoviePlayer& player,
                       const AppointmentRecord& clip, const std::string& path) {
     PlacePlayer(flags, window, player, clip);
     player.SetPlaybackRate(1);

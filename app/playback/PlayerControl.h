@@ -3,12 +3,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "calendar/CalendarForm.h"
 #include "platform/Controls.h"
 #include "platform/Desktop.h"
 #include "platform/Forms.h"
 #include "platform/MoviePlayer.h"
 #include "playback/PlayerState.h"
+#include "playback/PlayerWindow.h"
 #include "store/AppointmentRecord.h"
 
 namespace brindle {
@@ -26,19 +26,20 @@ class PlaybackFatal : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// What the player operations work on: the flags, the current calendar window with its player, the
-// working appointment's clip (ClipStart, ClipEnd, FullScreen, VideoAspect, LoopVideo), the loaded
-// forms (the window is hidden and shown around leaving full screen; a playing full-screen clip
-// that is stopped closes the editor), the size of the screen that full screen covers, and the
-// editor's "Full Screen" box while the editor is loaded (null otherwise).
+// What the player operations work on: the flags, the window the player sits on and the player,
+// the working appointment's clip (ClipStart, ClipEnd, FullScreen, VideoAspect, LoopVideo), the
+// loaded forms (the window is hidden and shown around leaving full screen), the size of the screen
+// that full screen covers, and, while the editor is loaded (null otherwise), its "Full Screen" box
+// and the editor itself, which a playing full-screen clip that is stopped closes.
 struct PlayerView {
     PlayerFlags& Flags;
-    CalendarForm& Window;
+    PlayerWindow Window;
     MoviePlayer& Player;
     const AppointmentRecord& Clip;
     Forms& forms;
     ScreenSize Screen;
     CheckBoxControl* chkFullScreen = nullptr;
+    const Form* Editor = nullptr;
 };
 
 // Starts the clip at ClipStart, or resumes it after a pause or stop, and enters full screen for a
@@ -57,13 +58,13 @@ void ClipFinished(const PlayerView& view);
 void CheckClipEnd(const PlayerView& view);
 
 // The window covers the screen, unshaped, with the player filling it.
-void EnterFullScreen(PlayerFlags& flags, CalendarForm& window, MoviePlayer& player,
+void EnterFullScreen(PlayerFlags& flags, const PlayerWindow& window, MoviePlayer& player,
                      ScreenSize screen);
 // Back to the shaped window at its place, the player at its home placement.
-void LeaveFullScreen(PlayerFlags& flags, CalendarForm& window, MoviePlayer& player, Forms& forms,
-                     const AppointmentRecord& clip);
+void LeaveFullScreen(PlayerFlags& flags, const PlayerWindow& window, MoviePlayer& player,
+                     Forms& forms, const AppointmentRecord& clip);
 // The player's home size for the window (left alone in full screen) and the clip's VideoAspect.
-void PlacePlayer(const PlayerFlags& flags, const CalendarForm& window, MoviePlayer& player,
+void PlacePlayer(const PlayerFlags& flags, const PlayerWindow& window, MoviePlayer& player,
                  const AppointmentRecord& clip);
 // The editor's "Full Screen" box is disabled while a full-screen clip plays. Nothing without one.
 void UpdateFullScreenCheck(const PlayerFlags& flags, const AppointmentRecord& clip,
@@ -84,7 +85,7 @@ inline constexpr int kKeySpace = 32;
 // The player's side of showing a record: home size with its VideoAspect, rate 1, silent, the file
 // `path` loaded and the position at ClipStart. The player's PlayerError passes to the caller,
 // which decides what the user is told.
-void ShowClipInPlayer(const PlayerFlags& flags, const CalendarForm& window, MoviePlayer& player,
+void ShowClipInPlayer(const PlayerFlags& flags, const PlayerWindow& window, MoviePlayer& player,
                       const AppointmentRecord& clip, const std::string& path);
 
 }  // namespace brindle

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/Windows.h"
-
 namespace brindle {
 
 namespace {

@@ -9,6 +9,9 @@
 
 namespace brindle {
 
+inline constexpr const char* kToDoFormName = "frmToDo";
+inline constexpr const char* kEventFormName = "frmEventDisplay";
+
 // frmToDo, "ToDo List": the ToDo list (the main video record's body) in one text box.
 struct ToDoForm : Form {
     ToDoForm();

@@ -2,6 +2,7 @@
 
 #include "calendar/CalendarForm.h"
 #include "calendar/MonthModel.h"
+#include "events/Screens.h"
 #include "events/Startup.h"
 #include "fakes/CalendarFixture.h"
 
@@ -112,11 +113,11 @@ TEST_F(Navigation, MidnightIntoANewMonthRedrawsAndMovesTheIndicator) {
     t.clock.Set(2025, 1, 31, 23, 59, 59);
     GetToday(program.Month, Today());
     Show(5, 2027);  // looking elsewhere
-    CheckDateRollover(View(), program.forms, program.Next, Today());
+    CheckDateRollover(View(), EditorShown(program.forms), program.Next, Today());
     EXPECT_EQ(program.Month.ShownMonth, 5);  // nothing yet
 
     t.clock.Advance(std::chrono::seconds(1));
-    CheckDateRollover(View(), program.forms, program.Next, Today());
+    CheckDateRollover(View(), EditorShown(program.forms), program.Next, Today());
     EXPECT_EQ(program.Month.ShownMonth, 2);
     EXPECT_EQ(program.Month.ShownYear, 2025);
     EXPECT_EQ(program.Month.TodayDay, 1);
@@ -132,7 +133,7 @@ TEST_F(Navigation, MidnightWithinAMonthOnlyMovesTheIndicator) {
     Show(7, 2025);
     Window().ImgMonth.Picture = 7;
     t.clock.Advance(std::chrono::seconds(60));
-    CheckDateRollover(View(), program.forms, program.Next, Today());
+    CheckDateRollover(View(), EditorShown(program.forms), program.Next, Today());
     EXPECT_EQ(program.Month.TodayDay, 2);
     EXPECT_EQ(program.Month.ShownMonth, 7);
     EXPECT_EQ(Window().ImgMonth.Picture, 7);
@@ -145,11 +146,11 @@ TEST_F(Navigation, TheRollOverWaitsWhileTheEditorIsOpen) {
     Form& editor = LoadOther("VideoForm");
     program.forms.Show(editor, true);
     t.clock.Advance(std::chrono::minutes(2));
-    CheckDateRollover(View(), program.forms, program.Next, Today());
+    CheckDateRollover(View(), EditorShown(program.forms), program.Next, Today());
     EXPECT_EQ(program.Month.TodayDay, 31);
     EXPECT_EQ(program.Month.ShownMonth, 3);
     program.forms.Unload("VideoForm");
-    CheckDateRollover(View(), program.forms, program.Next, Today());
+    CheckDateRollover(View(), EditorShown(program.forms), program.Next, Today());
     EXPECT_EQ(program.Month.TodayDay, 1);
     EXPECT_EQ(program.Month.ShownMonth, 4);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/EditorForm.h"
 #include "events/CalendarKeys.h"
 #include "events/EditorEvents.h"
 #include "events/Events.h"
@@ -15,10 +16,10 @@
 #include "events/PlayerNotifications.h"
 #include "events/Settings.h"
 #include "fakes/CalendarFixture.h"
-#include "platform/Windows.h"
 #include "playback/EditorVideoControls.h"
 #include "playback/PlayerControl.h"
 #include "playback/PlayerFixture.h"
+#include "reminders/InfoScreens.h"
 #include "store/AppointmentFile.h"
 
 namespace brindle {

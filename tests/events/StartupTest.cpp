@@ -3,6 +3,8 @@
 #include <tuple>
 
 #include "calendar/CalendarForm.h"
+#include "calendar/CalendarWindow.h"
+#include "events/Screens.h"
 #include "events/Settings.h"
 #include "events/Startup.h"
 #include "fakes/CalendarFixture.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Windows.h"
+#include "calendar/CalendarWindow.h"
 #include "playback/PlayerControl.h"
 #include "playback/PlayerFixture.h"
 
@@ -120,7 +120,7 @@ TEST_F(Player, EndOfClipLoopsOrStopsAndLeavesFullScreenOnlyWhenItStops) {
                   row.fullScreenAfter ? WindowState::Maximised : WindowState::Normal);
         EXPECT_TRUE(window->Visible);
         if (flags.FullScreenActive)
-            LeaveFullScreen(flags, *window, player, forms, clip);
+            LeaveFullScreen(flags, PlayerWindowOf(*window), player, forms, clip);
     }
 }
 
@@ -267,14 +267,14 @@ TEST_F(Player, HomePlacementPerSize) {
 TEST_F(Player, PlacePlayerSizesForHomeButOnlySetsTheAspectInFullScreen) {
     player.ResizeControl(10, 10);
     clip.VideoAspect = 1;
-    PlacePlayer(flags, *window, player, clip);
+    PlacePlayer(flags, PlayerWindowOf(*window), player, clip);
     EXPECT_EQ(player.Width(), 516);
     EXPECT_EQ(player.Height(), 377);
     EXPECT_TRUE(player.AspectRatio());
 
-    EnterFullScreen(flags, *window, player, kScreen);
+    EnterFullScreen(flags, PlayerWindowOf(*window), player, kScreen);
     clip.VideoAspect = 0;
-    PlacePlayer(flags, *window, player, clip);
+    PlacePlayer(flags, PlayerWindowOf(*window), player, clip);
     EXPECT_EQ(player.Width(), kScreen.Width);
     EXPECT_EQ(player.Height(), kScreen.Height);
     EXPECT_EQ(player.Left(), 0.0);
@@ -392,7 +392,7 @@ TEST_F(Player, FailuresToStartOrStopAreFatalWithTheirMessages) {
         }
         player.FailOn.clear();
         if (flags.FullScreenActive)
-            LeaveFullScreen(flags, *window, player, forms, clip);
+            LeaveFullScreen(flags, PlayerWindowOf(*window), player, forms, clip);
     }
     EXPECT_EQ(std::string(kPlayFailedMessage),
               "Error Occured trying to Play Video Program will Terminate");
@@ -403,7 +403,7 @@ TEST_F(Player, FailuresToStartOrStopAreFatalWithTheirMessages) {
 TEST_F(Player, ShowingAClipPlacesTheSilentPlayerThenLoadsAndSeeks) {
     clip.VideoAspect = 1;
     player.ResizeControl(1, 1);
-    ShowClipInPlayer(flags, *window, player, clip, "/videos/a.mpg");
+    ShowClipInPlayer(flags, PlayerWindowOf(*window), player, clip, "/videos/a.mpg");
     EXPECT_EQ(Calls(),
               (Strings{"PlaybackRate=1", "SoundVolume=0", "FileName=/videos/a.mpg", "SetPos"}));
     EXPECT_EQ(player.Position, 2.0);
@@ -412,7 +412,8 @@ TEST_F(Player, ShowingAClipPlacesTheSilentPlayerThenLoadsAndSeeks) {
 
     player.FailOn = {"FileName"};
     Clear();
-    EXPECT_THROW(ShowClipInPlayer(flags, *window, player, clip, "/videos/gone.mpg"), PlayerError);
+    EXPECT_THROW(ShowClipInPlayer(flags, PlayerWindowOf(*window), player, clip, "/videos/gone.mpg"),
+                 PlayerError);
     EXPECT_EQ(Calls(), (Strings{"PlaybackRate=1", "SoundVolume=0", "FileName=/videos/gone.mpg"}));
 }
 

@@ -9,6 +9,7 @@
 
 #include "calendar/CalendarDesign.h"
 #include "calendar/CalendarForm.h"
+#include "editor/EditorForm.h"
 #include "fakes/FakePlayer.h"
 #include "platform/Forms.h"
 #include "playback/PlayerControl.h"
@@ -111,7 +112,13 @@ struct PlayerFixture : ::testing::Test {
         forms.Collect();
     }
 
-    PlayerView View() { return {flags, *window, player, clip, forms, kScreen, &chkFullScreen}; }
+    // The view the program builds: the editor's box, and the editor form while one is loaded.
+    PlayerView View() {
+        PlayerView view{flags,   PlayerWindowOf(*window), player, clip, forms,
+                        kScreen, &chkFullScreen};
+        view.Editor = forms.Find(kEditorFormName);
+        return view;
+    }
     // The player's calls since the last Clear().
     std::vector<std::string> Calls() const { return player.Calls; }
     void Clear() { player.Calls.clear(); }

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "editor/EditorForm.h"
 #include "events/EditorEvents.h"
 #include "events/ScreenEvents.h"
 #include "events/TrayMenu.h"
 #include "fakes/CalendarFixture.h"
 #include "fakes/FakePlayer.h"
-#include "platform/Windows.h"
 #include "reminders/EventScreen.h"
 #include "reminders/InfoScreens.h"
 #include "reminders/ToDoScreen.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "editor/EditorForm.h"
 #include "events/Events.h"
 #include "events/PlayerEvents.h"
 #include "events/PlayerNotifications.h"
 #include "events/Preferences.h"
-#include "platform/Windows.h"
 #include "playback/PlayerControl.h"
 #include "reminders/ReminderFixture.h"
 #include "reminders/Scanner.h"
