@@ -8,6 +8,7 @@
 #include "events/ReminderWatch.h"
 #include "events/Settings.h"
 #include "events/Views.h"
+#include "masklib/Codes.h"
 #include "platform/Windows.h"
 #include "playback/PlayerControl.h"
 
@@ -43,7 +44,7 @@ void OnYearSelectMouseDown(Program& program, int button) {
 }
 
 void OnWindowMouseDown(Program& program, int button) {
-    if (program.CalendarWindow && button == 2)
+    if (program.CalendarWindow && button == masklib::kRightButton)
         GoToToday(MonthViewOf(program), program.Today());
 }
 

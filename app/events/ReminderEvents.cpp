@@ -9,6 +9,7 @@
 #include "events/Program.h"
 #include "events/ReminderWatch.h"
 #include "events/Views.h"
+#include "masklib/Codes.h"
 #include "platform/FileIo.h"
 #include "platform/FileSet.h"
 #include "platform/Windows.h"
@@ -141,7 +142,8 @@ void OnNewDayForReminders(Program& program) {
 }
 
 bool OnMemoKeyDown(Program& program, int keyCode, int shownMs) {
-    if ((keyCode != 13 && keyCode != 32) || shownMs < kMemoKeyDelayMs || !FindMemo(program.forms))
+    if ((keyCode != masklib::kKeyReturn && keyCode != masklib::kKeySpace) ||
+        shownMs < kMemoKeyDelayMs || !FindMemo(program.forms))
         return false;
     OnMemoClick(program);
     return true;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 
+#include "masklib/Codes.h"
 #include "platform/Windows.h"
 
 namespace brindle {
@@ -145,7 +146,7 @@ ClickOutcome PlayerClicked(const PlayerView& v) {
 }
 
 bool HandleCalendarKey(const PlayerView& v, int keyCode) {
-    if (keyCode != kKeySpace)
+    if (keyCode != masklib::kKeySpace)
         return false;
     if (v.Flags.PlayerPlaying)
         PauseClip(v.Flags, v.Player);

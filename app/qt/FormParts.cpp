@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "events/Program.h"
-#include "qt/MouseCodes.h"
+#include "masklib/QtCodes.h"
 #include "qt/artwork/Artwork.h"
 
 namespace brindle::qt {
@@ -80,8 +80,9 @@ void ClickArea::paintEvent(QPaintEvent*) {
 }
 
 void ClickArea::mousePressEvent(QMouseEvent* event) {
-    emit mousePressed(ButtonCode(event->button()), ShiftCode(event->modifiers()),
-                      event->position().toPoint().x(), event->position().toPoint().y());
+    emit mousePressed(masklib::ButtonCodeOf(event->button()),
+                      masklib::ShiftCodeOf(event->modifiers()), event->position().toPoint().x(),
+                      event->position().toPoint().y());
 }
 
 void ClickArea::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -15,6 +15,7 @@
 #include "events/PlayerNotifications.h"
 #include "events/Settings.h"
 #include "fakes/CalendarFixture.h"
+#include "masklib/Codes.h"
 #include "platform/Windows.h"
 #include "playback/EditorVideoControls.h"
 #include "playback/PlayerControl.h"
@@ -23,6 +24,8 @@
 
 namespace brindle {
 namespace {
+
+using namespace masklib;  // the key and shift codes
 
 using Strings = std::vector<std::string>;
 

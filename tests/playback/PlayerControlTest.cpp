@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "masklib/Codes.h"
 #include "platform/Windows.h"
 #include "playback/PlayerControl.h"
 #include "playback/PlayerFixture.h"
 
 namespace brindle {
 namespace {
+
+using namespace masklib;  // the key and shift codes
 
 using Strings = std::vector<std::string>;
 using Player = test::PlayerFixture;

@@ -111,11 +111,11 @@ TEST_F(MasketteOnFake, StretchReshapesThroughAnEmptyDisplayAndBack) {
     EXPECT_EQ(surface.ScaleMode(), 0);
     EXPECT_EQ(surface.ScaleWidth(), 570.0f);
     EXPECT_EQ(control.Picture().Handle(), source);
-    EXPECT_NE(surface.GetPicture().Handle(), source);
+    EXPECT_NE(surface.Picture().Handle(), source);
 
     control.HostResize(48, 20);
     EXPECT_EQ(surface.PixelWidth(), 48);
-    EXPECT_EQ(surface.GetPicture().Image().size(), QSize(48, 20));
+    EXPECT_EQ(surface.Picture().Image().size(), QSize(48, 20));
 
     Take();
     control.SetStretch(false);
@@ -123,7 +123,7 @@ TEST_F(MasketteOnFake, StretchReshapesThroughAnEmptyDisplayAndBack) {
     ASSERT_GE(log.size(), 3u);
     EXPECT_EQ(Log(log.begin(), log.begin() + 3),
               (Log{"notify Stretch", "notify Picture", "surface Picture"}));
-    EXPECT_EQ(surface.GetPicture().Handle(), source);
+    EXPECT_EQ(surface.Picture().Handle(), source);
     EXPECT_EQ(surface.PixelWidth(), 38);
 }
 
