@@ -12,7 +12,7 @@
 //   year->SetVisible(true);
 //   year->SetPicture(digitImage);                      // a QImage: natural size, masked
 //   year->Events.MouseDown = [](std::int16_t& button, std::int16_t& shift, float& x, float& y) {
-//       ...                                            // button 1 left, 2 right, 4 middle
+//       ...                              // button 1 left, 2 right, 4 middle (masklib/Codes.h)
 //   };
 //   delete year->Widget();                             // or let the parent window release it
 //
