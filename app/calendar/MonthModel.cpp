@@ -4,6 +4,7 @@
 
 #include "calendar/CalendarForm.h"
 #include "calendar/MonthRendering.h"
+#include "masklib/Codes.h"
 
 namespace brindle {
 
@@ -64,12 +65,12 @@ void StepMonth(const MonthView& v, year_month_day today, int button) {
     MonthState& m = v.Month;
     if (m.ShownMonth == 0)
         m.ShownMonth = 1;
-    if (button == 1) {
+    if (button == masklib::kLeftButton) {
         ++m.ShownMonth;
         if (m.ShownMonth > 12)
             m.ShownMonth = 1;
     }
-    if (button == 2) {
+    if (button == masklib::kRightButton) {
         --m.ShownMonth;
         if (m.ShownMonth <= 0)
             m.ShownMonth = 12;
@@ -79,9 +80,9 @@ void StepMonth(const MonthView& v, year_month_day today, int button) {
 
 void StepYear(const MonthView& v, year_month_day today, int button) {
     MonthState& m = v.Month;
-    if (button == 1 && m.ShownYear < kHighestYear)
+    if (button == masklib::kLeftButton && m.ShownYear < kHighestYear)
         ++m.ShownYear;
-    if (button == 2 && m.ShownYear > kLowestYear)
+    if (button == masklib::kRightButton && m.ShownYear > kLowestYear)
         --m.ShownYear;
     StepTail(v, today);
 }

@@ -5,6 +5,7 @@
 #include "events/Events.h"
 #include "events/PlayerEvents.h"
 #include "events/Program.h"
+#include "masklib/Codes.h"
 
 namespace brindle {
 
@@ -14,30 +15,30 @@ namespace {
 bool NavigateCalendar(Program& program, int keyCode) {
     const MonthView view{program.Month, *program.CalendarWindow, program.Store.Appointments};
     switch (keyCode) {
-        case kKeyLeft:
+        case masklib::kKeyLeft:
             MoveDayFocus(view, program.Today(), -1);
             return true;
-        case kKeyRight:
+        case masklib::kKeyRight:
             MoveDayFocus(view, program.Today(), 1);
             return true;
-        case kKeyUp:
+        case masklib::kKeyUp:
             MoveDayFocus(view, program.Today(), -7);
             return true;
-        case kKeyDown:
+        case masklib::kKeyDown:
             MoveDayFocus(view, program.Today(), 7);
             return true;
-        case kKeyPageUp:
+        case masklib::kKeyPageUp:
             StepShownMonth(view, program.Today(), -1);
             return true;
-        case kKeyPageDown:
+        case masklib::kKeyPageDown:
             StepShownMonth(view, program.Today(), 1);
             return true;
-        case kKeyHome:
+        case masklib::kKeyHome:
             GoToToday(view, program.Today());
             program.Month.FocusedDay =
                 static_cast<int>(static_cast<unsigned>(program.Today().day()));
             return true;
-        case kKeyReturn:
+        case masklib::kKeyReturn:
             program.Month.FocusedDay = DayFocusStart(program.Month);
             OnDaySelectDblClick(program, program.Month.FocusedDay - 1);
             return true;
@@ -49,13 +50,14 @@ bool NavigateCalendar(Program& program, int keyCode) {
 }  // namespace
 
 KeyOutcome OnCalendarKeyDown(Program& program, int keyCode, int shift) {
-    if (keyCode == kKeyF1) {
+    if (keyCode == masklib::kKeyF1) {
         ShowHelp(program);
         return KeyOutcome::Handled;
     }
-    if (keyCode == kKeyMenu || (keyCode == kKeyF10 && (shift & kShiftMask)))
+    if (keyCode == masklib::kKeyMenu ||
+        (keyCode == masklib::kKeyF10 && (shift & masklib::kShiftMask)))
         return KeyOutcome::OpenOptionsMenu;
-    if (program.CalendarWindow && !(shift & (kCtrlMask | kAltMask)) &&
+    if (program.CalendarWindow && !(shift & (masklib::kCtrlMask | masklib::kAltMask)) &&
         NavigateCalendar(program, keyCode))
         return KeyOutcome::Handled;
     return HandleCalendarKey(program, keyCode) ? KeyOutcome::Handled : KeyOutcome::NotHandled;

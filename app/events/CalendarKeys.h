@@ -1,26 +1,10 @@
 #pragma once
 
+// Key and shift codes: masklib/Codes.h.
+
 namespace brindle {
 
 struct Program;
-
-// Key codes as the behaviour numbers them (the platform translates its own keys to these).
-inline constexpr int kKeyReturn = 13;
-inline constexpr int kKeyEscape = 27;
-inline constexpr int kKeyPageUp = 33;
-inline constexpr int kKeyPageDown = 34;
-inline constexpr int kKeyHome = 36;
-inline constexpr int kKeyLeft = 37;
-inline constexpr int kKeyUp = 38;
-inline constexpr int kKeyRight = 39;
-inline constexpr int kKeyDown = 40;
-inline constexpr int kKeyF1 = 112;
-inline constexpr int kKeyF10 = 121;
-inline constexpr int kKeyMenu = 93;  // the context-menu ("application") key
-// Shift states as the behaviour numbers them (bits, combined).
-inline constexpr int kShiftMask = 1;
-inline constexpr int kCtrlMask = 2;
-inline constexpr int kAltMask = 4;
 
 // What a key pressed on a calendar window asks of the platform.
 enum class KeyOutcome {

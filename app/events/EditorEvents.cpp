@@ -12,6 +12,7 @@
 #include "events/Settings.h"
 #include "events/StoreChanged.h"
 #include "events/Views.h"
+#include "masklib/Codes.h"
 #include "store/DateText.h"
 #include "store/Deleting.h"
 
@@ -64,7 +65,7 @@ void OpenMainVideoEditor(Program& program, int button) {
     if (!program.CalendarWindow)
         return;
     if ((program.Store.WorkingAppointment.FullScreen == 1 && program.Player.PlayerPlaying) ||
-        button != 2)
+        button != masklib::kRightButton)
         return;
     EditorForm& editor = FreshEditor(program);
     if (CurrentSizeLetter(program.CalendarWindow) == "S")

@@ -9,6 +9,7 @@
 #include "events/Screens.h"
 #include "events/Settings.h"
 #include "events/Views.h"
+#include "masklib/Codes.h"
 #include "platform/Windows.h"
 #include "playback/PlayerControl.h"
 
@@ -44,7 +45,7 @@ void OnYearSelectMouseDown(Program& program, int button) {
 }
 
 void OnWindowMouseDown(Program& program, int button) {
-    if (program.CalendarWindow && button == 2)
+    if (program.CalendarWindow && button == masklib::kRightButton)
         GoToToday(MonthViewOf(program), program.Today());
 }
 

@@ -10,6 +10,7 @@
 #include "events/ReminderWatch.h"
 #include "events/Screens.h"
 #include "events/Views.h"
+#include "masklib/Codes.h"
 #include "platform/FileIo.h"
 #include "platform/FileSet.h"
 #include "playback/PlayerControl.h"
@@ -137,7 +138,8 @@ void OnNewDayForReminders(Program& program) {
 }
 
 bool OnMemoKeyDown(Program& program, int keyCode, int shownMs) {
-    if ((keyCode != 13 && keyCode != 32) || shownMs < kMemoKeyDelayMs || !FindMemo(program.forms))
+    if ((keyCode != masklib::kKeyReturn && keyCode != masklib::kKeySpace) ||
+        shownMs < kMemoKeyDelayMs || !FindMemo(program.forms))
         return false;
     OnMemoClick(program);
     return true;

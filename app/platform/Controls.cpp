@@ -1,13 +1,15 @@
 #include "platform/Controls.h"
 
+#include "masklib/Codes.h"
+
 namespace brindle {
 
 const CommandButtonControl* ButtonForKey(const std::vector<const CommandButtonControl*>& buttons,
                                          int keyCode) {
-    if (keyCode != 13 && keyCode != 27)
+    if (keyCode != masklib::kKeyReturn && keyCode != masklib::kKeyEscape)
         return nullptr;
     for (const CommandButtonControl* b : buttons) {
-        if (keyCode == 13 ? b->Default : b->Cancel)
+        if (keyCode == masklib::kKeyReturn ? b->Default : b->Cancel)
             return b->Visible && b->Enabled ? b : nullptr;
     }
     return nullptr;

@@ -4,6 +4,8 @@
 #include <exception>
 #include <string>
 
+#include "masklib/Codes.h"
+
 namespace brindle {
 
 namespace {
@@ -144,7 +146,7 @@ ClickOutcome PlayerClicked(const PlayerView& v) {
 }
 
 bool HandleCalendarKey(const PlayerView& v, int keyCode) {
-    if (keyCode != kKeySpace)
+    if (keyCode != masklib::kKeySpace)
         return false;
     if (v.Flags.PlayerPlaying)
         PauseClip(v.Flags, v.Player);

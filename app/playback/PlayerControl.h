@@ -80,8 +80,6 @@ enum class ClickOutcome { Done, OfferDelayedReminder };
 // not playing. True when the key was the space bar.
 bool HandleCalendarKey(const PlayerView& view, int keyCode);
 
-inline constexpr int kKeySpace = 32;
-
 // The player's side of showing a record: home size with its VideoAspect, rate 1, silent, the file
 // `path` loaded and the position at ClipStart. The player's PlayerError passes to the caller,
 // which decides what the user is told.

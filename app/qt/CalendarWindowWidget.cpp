@@ -20,13 +20,12 @@
 #include "events/Preferences.h"
 #include "events/TrayMenu.h"
 #include "masklib/Maskette.h"
+#include "masklib/QtCodes.h"
 #include "platform/MoviePlayer.h"
 #include "qt/Accessibility.h"
 #include "qt/CalendarMaskettes.h"
 #include "qt/FocusFollowsMouse.h"
 #include "qt/FormParts.h"
-#include "qt/KeyCodes.h"
-#include "qt/MouseCodes.h"
 #include "qt/artwork/Artwork.h"
 
 namespace brindle::qt {
@@ -266,13 +265,13 @@ void CalendarWindowWidget::paintEvent(QPaintEvent*) {
 }
 
 void CalendarWindowWidget::mousePressEvent(QMouseEvent* event) {
-    const int button = ButtonCode(event->button());
+    const int button = masklib::ButtonCodeOf(event->button());
     Run([button](Program& p) { OnWindowMouseDown(p, button); });
 }
 
 void CalendarWindowWidget::keyPressEvent(QKeyEvent* event) {
-    const int key = KeyCode(event->key());
-    const int shift = ShiftCode(event->modifiers());
+    const int key = masklib::KeyCodeOf(event->key());
+    const int shift = masklib::ShiftCodeOf(event->modifiers());
     KeyOutcome outcome = KeyOutcome::NotHandled;
     if (key != 0)
         Run([&outcome, key, shift](Program& p) { outcome = OnCalendarKeyDown(p, key, shift); });

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "qt/MouseCodes.h"
+#include "masklib/QtCodes.h"
 #include "qt/artwork/Artwork.h"
 
 namespace brindle::qt {
@@ -78,8 +78,9 @@ void ClickArea::paintEvent(QPaintEvent*) {
 }
 
 void ClickArea::mousePressEvent(QMouseEvent* event) {
-    emit mousePressed(ButtonCode(event->button()), ShiftCode(event->modifiers()),
-                      event->position().toPoint().x(), event->position().toPoint().y());
+    emit mousePressed(masklib::ButtonCodeOf(event->button()),
+                      masklib::ShiftCodeOf(event->modifiers()), event->position().toPoint().x(),
+                      event->position().toPoint().y());
 }
 
 void ClickArea::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -8,9 +8,9 @@
 #include <QWindow>
 #include <cmath>
 
+#include "masklib/QtCodes.h"
 #include "platform/Form.h"
 #include "qt/Accessibility.h"
-#include "qt/KeyCodes.h"
 #include "qt/X11Window.h"
 
 namespace brindle::qt {
@@ -43,7 +43,8 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
         std::vector<const CommandButtonControl*> buttons;
         for (ButtonBinding* b : bindings)
             buttons.push_back(&b->Model());
-        if (const CommandButtonControl* pressed = ButtonForKey(buttons, KeyCode(event->key()))) {
+        if (const CommandButtonControl* pressed =
+                ButtonForKey(buttons, masklib::KeyCodeOf(event->key()))) {
             for (ButtonBinding* b : bindings) {
                 if (&b->Model() == pressed)
                     b->Button()->click();

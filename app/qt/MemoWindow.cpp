@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "events/ReminderEvents.h"
+#include "masklib/QtCodes.h"
 #include "qt/Accessibility.h"
-#include "qt/KeyCodes.h"
 #include "qt/artwork/Artwork.h"
 #include "reminders/Memo.h"
 
@@ -114,7 +114,7 @@ void MemoWindow::keyPressEvent(QKeyEvent* event) {
     const int shownMs = shown_.isValid() ? static_cast<int>(shown_.elapsed()) : 0;
     bool answered = false;
     // A key held down since before the memo came answers nothing, however long it repeats.
-    const int key = event->isAutoRepeat() ? 0 : KeyCode(event->key());
+    const int key = event->isAutoRepeat() ? 0 : masklib::KeyCodeOf(event->key());
     Run([&answered, key, shownMs](Program& p) { answered = OnMemoKeyDown(p, key, shownMs); });
     if (!answered)
         FormWindow::keyPressEvent(event);

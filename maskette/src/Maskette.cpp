@@ -17,13 +17,13 @@ Maskette::State::~State() = default;
 
 Maskette::Maskette(Surface& surface, QObject* parent)
     : QObject(parent), d_(std::make_unique<State>(*this, surface)) {
-    surface.SetEvents(d_.get());
+    d_->PassEventsOn();
     ControlMade();
 }
 
 Maskette::~Maskette() {
     ControlGone();
-    d_->surface.SetEvents(nullptr);
+    d_->surface.Events = {};
 }
 
 Surface& Maskette::GetSurface() const {
@@ -81,9 +81,8 @@ bool Maskette::ReshapeBusy() const {
 }
 
 void Maskette::State::Notify(const char* property) {
-    if (control.Events.PropertyChanged) {
-        control.Events.PropertyChanged(QString::fromLatin1(property));
-    }
+    QString name = QString::fromLatin1(property);
+    Raise(control.Events.PropertyChanged, name);
 }
 
 // Kept properties: store, announce, then the extra work.
@@ -196,27 +195,27 @@ masklib::Picture Maskette::Image() const {
 }
 
 const masklib::Font& Maskette::Font() const {
-    return d_->surface.GetFont();
+    return d_->surface.Font();
 }
 
 bool Maskette::FontBold() const {
-    return d_->surface.GetFont().Bold();
+    return d_->surface.Font().Bold();
 }
 
 bool Maskette::FontItalic() const {
-    return d_->surface.GetFont().Italic;
+    return d_->surface.Font().Italic;
 }
 
 QString Maskette::FontName() const {
-    return d_->surface.GetFont().Name;
+    return d_->surface.Font().Name;
 }
 
 float Maskette::FontSize() const {
-    return d_->surface.GetFont().Size;
+    return d_->surface.Font().Size;
 }
 
 bool Maskette::FontStrikethru() const {
-    return d_->surface.GetFont().Strikethru;
+    return d_->surface.Font().Strikethru;
 }
 
 void Maskette::SetFont(const masklib::Font& v) {

@@ -1,6 +1,7 @@
 // The control's drawing methods, unit conversions and the events it passes to its host.
 
 #include "MasketteState.h"
+#include "Raise.h"
 
 namespace masklib {
 
@@ -25,18 +26,18 @@ void Maskette::DrawCircle(float x, float y, float radius, std::optional<Colour> 
     if (!endPos) {
         aspect.reset();
     }
-    d_->surface.Circle(x, y, radius, color, startPos, endPos, aspect);
+    d_->surface.DrawCircle(x, y, radius, color, startPos, endPos, aspect);
     d_->RefreshMask();
 }
 
 void Maskette::Cls() {
     d_->surface.Cls();
-    d_->surface.SetMaskPicture(d_->surface.GetPicture());
+    d_->surface.SetMaskPicture(d_->surface.Picture());
     Reshape();
 }
 
 void Maskette::PointSet(float x, float y, Colour color) {
-    d_->surface.PSet(x, y, color);
+    d_->surface.PointSet(x, y, color);
     d_->RefreshMask();
 }
 
@@ -51,7 +52,7 @@ float Maskette::ScaleY(float height, std::optional<std::int16_t> fromScale,
 }
 
 void Maskette::DrawText(const QString& text) {
-    d_->surface.Print(text);
+    d_->surface.DrawText(text);
     d_->RefreshMask();
 }
 
@@ -62,57 +63,21 @@ void Maskette::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::
     if (color && box) {
         shape = fill ? LineShape::FilledBox : LineShape::Box;
     }
-    d_->surface.Line(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
-                     static_cast<float>(y2), color, shape);
+    d_->surface.DrawLine(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
+                         static_cast<float>(y2), color, shape);
     d_->RefreshMask();
 }
 
-void Maskette::State::Click() {
-    if (control.Events.Click) {
-        control.Events.Click();
-    }
-}
-
-void Maskette::State::DblClick() {
-    if (control.Events.DblClick) {
-        control.Events.DblClick();
-    }
-}
-
-void Maskette::State::KeyDown(std::int16_t& keyCode, std::int16_t& shift) {
-    if (control.Events.KeyDown) {
-        control.Events.KeyDown(keyCode, shift);
-    }
-}
-
-void Maskette::State::KeyPress(std::int16_t& keyAscii) {
-    if (control.Events.KeyPress) {
-        control.Events.KeyPress(keyAscii);
-    }
-}
-
-void Maskette::State::KeyUp(std::int16_t& keyCode, std::int16_t& shift) {
-    if (control.Events.KeyUp) {
-        control.Events.KeyUp(keyCode, shift);
-    }
-}
-
-void Maskette::State::MouseDown(std::int16_t& button, std::int16_t& shift, float& x, float& y) {
-    if (control.Events.MouseDown) {
-        control.Events.MouseDown(button, shift, x, y);
-    }
-}
-
-void Maskette::State::MouseMove(std::int16_t& button, std::int16_t& shift, float& x, float& y) {
-    if (control.Events.MouseMove) {
-        control.Events.MouseMove(button, shift, x, y);
-    }
-}
-
-void Maskette::State::MouseUp(std::int16_t& button, std::int16_t& shift, float& x, float& y) {
-    if (control.Events.MouseUp) {
-        control.Events.MouseUp(button, shift, x, y);
-    }
+void Maskette::State::PassEventsOn() {
+    surface.Events.Resize = [this] { control.Reshape(); };
+    surface.Events.Click = PassOn(&ControlEvents::Click);
+    surface.Events.DblClick = PassOn(&ControlEvents::DblClick);
+    surface.Events.KeyDown = PassOn(&ControlEvents::KeyDown);
+    surface.Events.KeyPress = PassOn(&ControlEvents::KeyPress);
+    surface.Events.KeyUp = PassOn(&ControlEvents::KeyUp);
+    surface.Events.MouseDown = PassOn(&ControlEvents::MouseDown);
+    surface.Events.MouseMove = PassOn(&ControlEvents::MouseMove);
+    surface.Events.MouseUp = PassOn(&ControlEvents::MouseUp);
 }
 
 }  // namespace masklib

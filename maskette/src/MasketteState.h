@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "Canvas.h"
+#include "Raise.h"
 #include "masklib/Maskette.h"
 
 namespace masklib {
 
-struct MASKLIB_INTERNAL Maskette::State : SurfaceEvents {
+struct MASKLIB_INTERNAL Maskette::State {
     State(Maskette& control, Surface& s);
-    ~State() override;
+    ~State();
     State(const State&) = delete;
     State& operator=(const State&) = delete;
 
@@ -22,15 +23,13 @@ struct MASKLIB_INTERNAL Maskette::State : SurfaceEvents {
     // Makes the surface's MaskPicture a copy of its Image, so what was drawn joins the shape.
     void RefreshMask();
 
-    void Resize() override { control.Reshape(); }
-    void Click() override;
-    void DblClick() override;
-    void KeyDown(std::int16_t& keyCode, std::int16_t& shift) override;
-    void KeyPress(std::int16_t& keyAscii) override;
-    void KeyUp(std::int16_t& keyCode, std::int16_t& shift) override;
-    void MouseDown(std::int16_t& button, std::int16_t& shift, float& x, float& y) override;
-    void MouseMove(std::int16_t& button, std::int16_t& shift, float& x, float& y) override;
-    void MouseUp(std::int16_t& button, std::int16_t& shift, float& x, float& y) override;
+    // The surface's Resize runs Reshape; its mouse and keyboard events go to the host's handlers
+    // as they are when the event comes.
+    void PassEventsOn();
+    template <typename Signature>
+    std::function<Signature> PassOn(std::function<Signature> ControlEvents::*event) {
+        return [this, event](auto&... args) { Raise(control.Events.*event, args...); };
+    }
 
     // The stored properties, one row each (MasketteStore.cpp).
     struct Property;

@@ -161,7 +161,7 @@ const std::vector<Maskette::State::Property>& Maskette::State::Properties() {
             "Enabled", 5, true, [](const S& s) { return s.surface.Enabled(); },
             [](S& s, bool v) { s.surface.SetEnabled(v); }));
         t.push_back(P::Forwarded<masklib::Font>(
-            "Font", 6, masklib::Font(), [](const S& s) { return s.surface.GetFont(); },
+            "Font", 6, masklib::Font(), [](const S& s) { return s.surface.Font(); },
             [](S& s, masklib::Font v) { s.surface.SetFont(v); }));
         t.push_back(P::Forwarded<masklib::Picture>(
             "MouseIcon", 7, masklib::Picture(), [](const S& s) { return s.surface.MouseIcon(); },
@@ -201,10 +201,10 @@ const std::vector<Maskette::State::Property>& Maskette::State::Properties() {
             "ForeColor", 18, kButtonTextColour, [](const S& s) { return s.surface.ForeColor(); },
             [](S& s, Colour v) { s.surface.SetForeColor(v); }));
         t.push_back(P::Forwarded<bool>(
-            "FontBold", 19, false, [](const S& s) { return s.surface.GetFont().Bold(); },
+            "FontBold", 19, false, [](const S& s) { return s.surface.Font().Bold(); },
             [](S& s, bool v) { s.surface.SetFontBold(v); }));
         t.push_back(P::Forwarded<bool>(
-            "FontItalic", 20, false, [](const S& s) { return s.surface.GetFont().Italic; },
+            "FontItalic", 20, false, [](const S& s) { return s.surface.Font().Italic; },
             [](S& s, bool v) { s.surface.SetFontItalic(v); }));
         // FontName and FontSize repeat the masklib::Font object's name and size as plain entries.
         // The format writes them for every font (no font has an empty name or a size of 0, the
@@ -212,16 +212,15 @@ const std::vector<Maskette::State::Property>& Maskette::State::Properties() {
         // finds them; a set without them is read as the classic system font, MS Sans Serif at
         // 8 points.
         t.push_back(P::Forwarded<QString>(
-                        "FontName", 21, QString(),
-                        [](const S& s) { return s.surface.GetFont().Name; },
+                        "FontName", 21, QString(), [](const S& s) { return s.surface.Font().Name; },
                         [](S& s, QString v) { s.surface.SetFontName(v); })
                         .ReadAssuming(QStringLiteral("MS Sans Serif")));
         t.push_back(P::Forwarded<float>(
-                        "FontSize", 22, 0.0f, [](const S& s) { return s.surface.GetFont().Size; },
+                        "FontSize", 22, 0.0f, [](const S& s) { return s.surface.Font().Size; },
                         [](S& s, float v) { s.surface.SetFontSize(v); })
                         .ReadAssuming(8.0f));
         t.push_back(P::Forwarded<bool>(
-            "FontStrikethru", 23, false, [](const S& s) { return s.surface.GetFont().Strikethru; },
+            "FontStrikethru", 23, false, [](const S& s) { return s.surface.Font().Strikethru; },
             [](S& s, bool v) { s.surface.SetFontStrikethru(v); }));
         t.push_back(P::Forwarded<I16>(
             "DrawMode", 24, 13, [](const S& s) { return s.surface.DrawMode(); },

@@ -1,5 +1,7 @@
 #include "SurfaceState.h"
 
+#include "Raise.h"
+
 #include <QPainter>
 #include <cmath>
 #include <iterator>
@@ -46,19 +48,11 @@ void Surface::Set(SurfaceProperty property) {
     Changed(property);
 }
 
-void Surface::SetEvents(SurfaceEvents* events) {
-    d_->events_ = events;
-}
-
-SurfaceEvents* Surface::Events() const {
-    return d_->events_;
-}
-
 // Plain accessors.
-const Picture& Surface::GetPicture() const {
+const Picture& Surface::Picture() const {
     return d_->picture_;
 }
-const Picture& Surface::GetMaskPicture() const {
+const Picture& Surface::MaskPicture() const {
     return d_->maskPicture_;
 }
 Colour Surface::MaskColor() const {
@@ -103,7 +97,7 @@ float Surface::CurrentY() const {
 bool Surface::Enabled() const {
     return d_->enabled_;
 }
-const masklib::Font& Surface::GetFont() const {
+const masklib::Font& Surface::Font() const {
     return d_->font_;
 }
 Colour Surface::ForeColor() const {
@@ -134,12 +128,12 @@ std::int16_t Surface::Appearance() const {
     return d_->appearance_;
 }
 
-void Surface::SetPicture(const Picture& p) {
+void Surface::SetPicture(const masklib::Picture& p) {
     d_->picture_ = p;
     Set(SurfaceProperty::Picture);
 }
 
-void Surface::SetMaskPicture(const Picture& p) {
+void Surface::SetMaskPicture(const masklib::Picture& p) {
     d_->maskPicture_ = p;
     Set(SurfaceProperty::MaskPicture);
 }
@@ -211,9 +205,7 @@ void Surface::SetWidth(float twips) {
     d_->Rescale();
     d_->ResizeLayer();
     Set(SurfaceProperty::Width);
-    if (d_->events_) {
-        d_->events_->Resize();
-    }
+    Raise(Events.Resize);
 }
 
 void Surface::SetHeight(float twips) {
@@ -225,9 +217,7 @@ void Surface::SetHeight(float twips) {
     d_->Rescale();
     d_->ResizeLayer();
     Set(SurfaceProperty::Height);
-    if (d_->events_) {
-        d_->events_->Resize();
-    }
+    Raise(Events.Resize);
 }
 
 void Surface::HostResize(int widthPx, int heightPx) {
@@ -239,9 +229,7 @@ void Surface::HostResize(int widthPx, int heightPx) {
     d_->Rescale();
     d_->ResizeLayer();
     Set(SurfaceProperty::Size);
-    if (d_->events_) {
-        d_->events_->Resize();
-    }
+    Raise(Events.Resize);
 }
 
 void Surface::State::ResizeLayer() {
@@ -474,7 +462,7 @@ void Surface::SetMousePointer(std::int16_t v) {
     Set(SurfaceProperty::MousePointer);
 }
 
-void Surface::SetMouseIcon(const Picture& p) {
+void Surface::SetMouseIcon(const masklib::Picture& p) {
     d_->mouseIcon_ = p;
     Set(SurfaceProperty::MouseIcon);
 }

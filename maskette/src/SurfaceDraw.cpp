@@ -71,9 +71,9 @@ static void Prepare(QPainter& p, QColor pen, std::int16_t drawStyle, std::int16_
     p.setBrush(QBrush(QColor::fromRgb(ToRgb(fillColour)), BrushStyle(fillStyle)));
 }
 
-void Surface::Circle(float x, float y, float radius, std::optional<Colour> colour,
-                     std::optional<float> start, std::optional<float> end,
-                     std::optional<float> aspect) {
+void Surface::DrawCircle(float x, float y, float radius, std::optional<Colour> colour,
+                         std::optional<float> start, std::optional<float> end,
+                         std::optional<float> aspect) {
     const QPointF c(d_->ToPixelX(x), d_->ToPixelY(y));
     const double r = std::fabs(radius * d_->TwipsPerUnit(d_->scaleMode_, true) / kTwipsPerPixel);
     const double a = aspect ? std::fabs(static_cast<double>(*aspect)) : 1.0;
@@ -121,8 +121,8 @@ void Surface::Circle(float x, float y, float radius, std::optional<Colour> colou
     Drawn();
 }
 
-void Surface::Line(float x1, float y1, float x2, float y2, std::optional<Colour> colour,
-                   LineShape shape) {
+void Surface::DrawLine(float x1, float y1, float x2, float y2, std::optional<Colour> colour,
+                       LineShape shape) {
     const QColor pen = QColor::fromRgb(ToRgb(colour.value_or(d_->foreColor_)));
     const QPointF a(std::floor(d_->ToPixelX(x1)), std::floor(d_->ToPixelY(y1)));
     const QPointF b(std::floor(d_->ToPixelX(x2)), std::floor(d_->ToPixelY(y2)));
@@ -146,7 +146,7 @@ void Surface::Line(float x1, float y1, float x2, float y2, std::optional<Colour>
     Drawn();
 }
 
-void Surface::PSet(float x, float y, Colour colour) {
+void Surface::PointSet(float x, float y, Colour colour) {
     const int px = static_cast<int>(std::floor(d_->ToPixelX(x)));
     const int py = static_cast<int>(std::floor(d_->ToPixelY(y)));
     QPainter p(&d_->layer_);
@@ -167,7 +167,7 @@ std::int32_t Surface::Point(float x, float y) const {
     return static_cast<std::int32_t>(FromRgb(Image().Image().pixel(px, py)));
 }
 
-void Surface::Print(const QString& text) {
+void Surface::DrawText(const QString& text) {
     QFont qfont(d_->font_.Name);
     qfont.setPointSizeF(static_cast<double>(d_->font_.Size));
     qfont.setWeight(static_cast<QFont::Weight>(std::clamp<int>(d_->font_.Weight, 1, 1000)));
@@ -200,7 +200,7 @@ Picture Surface::Image() const {
     p.drawImage(0, 0, d_->picture_.Image());
     p.drawImage(0, 0, d_->layer_);
     p.end();
-    return Picture::FromImage(image.copy(0, 0, d_->widthPx_, d_->heightPx_));
+    return masklib::Picture::FromImage(image.copy(0, 0, d_->widthPx_, d_->heightPx_));
 }
 
 QImage Surface::Render() const {

@@ -19,9 +19,8 @@ struct MASKLIB_INTERNAL Surface::State {
     // The drawing layer follows the size, keeping what was drawn.
     void ResizeLayer();
 
-    SurfaceEvents* events_ = nullptr;
-    Picture picture_;
-    Picture maskPicture_;
+    masklib::Picture picture_;
+    masklib::Picture maskPicture_;
     Colour maskColor_ = 0;
     std::int16_t backStyle_ = 1;
     int widthPx_ = 121;
@@ -42,7 +41,7 @@ struct MASKLIB_INTERNAL Surface::State {
     std::int16_t drawStyle_ = 0;
     std::int16_t drawWidth_ = 1;
     std::int16_t mousePointer_ = 0;
-    Picture mouseIcon_;
+    masklib::Picture mouseIcon_;
     std::int16_t appearance_ = 1;
     QImage layer_;  // what was drawn, transparent elsewhere
 };

@@ -1,6 +1,8 @@
 #include "WidgetSurface.h"
 
+#include "Raise.h"
 #include "masklib/Maskette.h"
+#include "masklib/QtCodes.h"
 
 #include <QBitmap>
 #include <QCoreApplication>
@@ -13,89 +15,6 @@ namespace masklib {
 namespace {
 
 enum MouseKind { kDown, kMove, kUp };
-
-std::int16_t ButtonCode(Qt::MouseButtons buttons) {
-    std::int16_t code = 0;
-    if (buttons & Qt::LeftButton) {
-        code |= 1;
-    }
-    if (buttons & Qt::RightButton) {
-        code |= 2;
-    }
-    if (buttons & Qt::MiddleButton) {
-        code |= 4;
-    }
-    return code;
-}
-
-std::int16_t ShiftCode(Qt::KeyboardModifiers modifiers) {
-    std::int16_t code = 0;
-    if (modifiers & Qt::ShiftModifier) {
-        code |= 1;
-    }
-    if (modifiers & Qt::ControlModifier) {
-        code |= 2;
-    }
-    if (modifiers & Qt::AltModifier) {
-        code |= 4;
-    }
-    return code;
-}
-
-// Key codes as the control's hosts know them.
-std::int16_t KeyCode(int key) {
-    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) {
-        return static_cast<std::int16_t>(key);
-    }
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) {
-        return static_cast<std::int16_t>(112 + key - Qt::Key_F1);
-    }
-    switch (key) {
-        case Qt::Key_Backspace:
-            return 8;
-        case Qt::Key_Tab:
-            return 9;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return 13;
-        case Qt::Key_Shift:
-            return 16;
-        case Qt::Key_Control:
-            return 17;
-        case Qt::Key_Alt:
-            return 18;
-        case Qt::Key_Pause:
-            return 19;
-        case Qt::Key_CapsLock:
-            return 20;
-        case Qt::Key_Escape:
-            return 27;
-        case Qt::Key_Space:
-            return 32;
-        case Qt::Key_PageUp:
-            return 33;
-        case Qt::Key_PageDown:
-            return 34;
-        case Qt::Key_End:
-            return 35;
-        case Qt::Key_Home:
-            return 36;
-        case Qt::Key_Left:
-            return 37;
-        case Qt::Key_Up:
-            return 38;
-        case Qt::Key_Right:
-            return 39;
-        case Qt::Key_Down:
-            return 40;
-        case Qt::Key_Insert:
-            return 45;
-        case Qt::Key_Delete:
-            return 46;
-        default:
-            return static_cast<std::int16_t>(key & 0x7FFF);
-    }
-}
 
 Qt::CursorShape Shape(std::int16_t pointer) {
     switch (pointer) {
@@ -144,7 +63,7 @@ WidgetSurface::~WidgetSurface() {
     for (QObject* child : children) {
         delete dynamic_cast<Maskette*>(child);
     }
-    SetEvents(nullptr);
+    Events = {};
 }
 
 std::int32_t WidgetSurface::HWnd() const {
@@ -202,7 +121,7 @@ void WidgetSurface::UpdateCursor() {
     if (pointer == 0) {
         unsetCursor();
     } else if (pointer == 99) {
-        const Picture& icon = MouseIcon();
+        const masklib::Picture& icon = MouseIcon();
         if (icon.Image().isNull()) {
             unsetCursor();
         } else {
@@ -228,20 +147,16 @@ void WidgetSurface::resizeEvent(QResizeEvent* event) {
 }
 
 void WidgetSurface::RaiseMouse(QMouseEvent* event, int kind) {
-    SurfaceEvents* events = Events();
-    if (!events) {
-        return;
-    }
-    std::int16_t button = ButtonCode(kind == kMove ? event->buttons() : event->button());
-    std::int16_t shift = ShiftCode(event->modifiers());
+    std::int16_t button = ButtonCodeOf(kind == kMove ? event->buttons() : event->button());
+    std::int16_t shift = ShiftCodeOf(event->modifiers());
     float x = ToScaleX(event->position().x());
     float y = ToScaleY(event->position().y());
     if (kind == kDown) {
-        events->MouseDown(button, shift, x, y);
+        Raise(Events.MouseDown, button, shift, x, y);
     } else if (kind == kMove) {
-        events->MouseMove(button, shift, x, y);
+        Raise(Events.MouseMove, button, shift, x, y);
     } else {
-        events->MouseUp(button, shift, x, y);
+        Raise(Events.MouseUp, button, shift, x, y);
     }
 }
 
@@ -257,41 +172,35 @@ void WidgetSurface::mouseMoveEvent(QMouseEvent* event) {
 void WidgetSurface::mouseReleaseEvent(QMouseEvent* event) {
     RaiseMouse(event, kUp);
     const bool inside = rect().contains(event->position().toPoint());
-    if (!afterDoubleClick_ && inside && Events()) {
-        Events()->Click();
+    if (!afterDoubleClick_ && inside) {
+        Raise(Events.Click);
     }
     afterDoubleClick_ = false;
 }
 
 void WidgetSurface::mouseDoubleClickEvent(QMouseEvent*) {
     afterDoubleClick_ = true;
-    if (Events()) {
-        Events()->DblClick();
-    }
+    Raise(Events.DblClick);
 }
 
 void WidgetSurface::keyPressEvent(QKeyEvent* event) {
-    SurfaceEvents* events = Events();
-    if (!events) {
-        return;
-    }
-    std::int16_t code = KeyCode(event->key());
-    std::int16_t shift = ShiftCode(event->modifiers());
-    events->KeyDown(code, shift);
+    std::int16_t code = KeyCodeOf(event->key());
+    std::int16_t shift = ShiftCodeOf(event->modifiers());
+    Raise(Events.KeyDown, code, shift);
     const QString text = event->text();
-    if (!text.isEmpty() && text[0].unicode() < 256 && Events()) {
+    if (!text.isEmpty() && text[0].unicode() < 256) {
         std::int16_t ascii = static_cast<std::int16_t>(text[0].unicode());
-        Events()->KeyPress(ascii);
+        Raise(Events.KeyPress, ascii);
     }
 }
 
 void WidgetSurface::keyReleaseEvent(QKeyEvent* event) {
-    if (event->isAutoRepeat() || !Events()) {
+    if (event->isAutoRepeat()) {
         return;
     }
-    std::int16_t code = KeyCode(event->key());
-    std::int16_t shift = ShiftCode(event->modifiers());
-    Events()->KeyUp(code, shift);
+    std::int16_t code = KeyCodeOf(event->key());
+    std::int16_t shift = ShiftCodeOf(event->modifiers());
+    Raise(Events.KeyUp, code, shift);
 }
 
 }  // namespace masklib

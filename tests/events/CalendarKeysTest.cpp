@@ -10,10 +10,13 @@
 #include "events/ReminderEvents.h"
 #include "fakes/CalendarFixture.h"
 #include "fakes/FakePlayer.h"
+#include "masklib/Codes.h"
 #include "reminders/Memo.h"
 
 namespace brindle {
 namespace {
+
+using namespace masklib;  // the key and shift codes
 
 // A calendar window on today's month, as after start-up.
 struct DayFocusKeys : test::CalendarFixture {

@@ -16,6 +16,7 @@
 #include "events/PlayerNotifications.h"
 #include "events/Settings.h"
 #include "fakes/CalendarFixture.h"
+#include "masklib/Codes.h"
 #include "playback/EditorVideoControls.h"
 #include "playback/PlayerControl.h"
 #include "playback/PlayerFixture.h"
@@ -24,6 +25,8 @@
 
 namespace brindle {
 namespace {
+
+using namespace masklib;  // the key and shift codes
 
 using Strings = std::vector<std::string>;
 

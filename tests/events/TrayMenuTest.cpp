@@ -10,9 +10,12 @@
 #include "events/Startup.h"
 #include "events/TrayMenu.h"
 #include "fakes/CalendarFixture.h"
+#include "masklib/Codes.h"
 
 namespace brindle {
 namespace {
+
+using namespace masklib;  // the key and shift codes
 
 using TrayMenu = test::CalendarFixture;
 

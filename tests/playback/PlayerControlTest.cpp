@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "calendar/CalendarWindow.h"
+#include "masklib/Codes.h"
 #include "playback/PlayerControl.h"
 #include "playback/PlayerFixture.h"
 
 namespace brindle {
 namespace {
+
+using namespace masklib;  // the key and shift codes
 
 using Strings = std::vector<std::string>;
 using Player = test::PlayerFixture;

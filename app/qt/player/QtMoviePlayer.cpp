@@ -13,7 +13,7 @@
 #include <exception>
 #include <filesystem>
 
-#include "qt/MouseCodes.h"
+#include "masklib/QtCodes.h"
 #include "qt/player/StreamStart.h"
 
 // After Qt: Xlib defines macros that clash with Qt's names.
@@ -476,8 +476,8 @@ bool QtMoviePlayer::eventFilter(QObject* watched, QEvent* event) {
     const QPointF at = video_->mapFromGlobal(mouse->globalPosition());
     if (press) {
         leftPressed_ = mouse->button() == Qt::LeftButton;
-        const int button = ButtonCode(mouse->button());
-        const int shift = ShiftCode(mouse->modifiers());
+        const int button = masklib::ButtonCodeOf(mouse->button());
+        const int shift = masklib::ShiftCodeOf(mouse->modifiers());
         Notify("mouse button", [&] {
             if (On.MouseDown) {
                 On.MouseDown(button, shift, at.x(), at.y());

@@ -12,7 +12,7 @@
 //   year->SetVisible(true);
 //   year->SetPicture(digitImage);                      // a QImage: natural size, masked
 //   year->Events.MouseDown = [](std::int16_t& button, std::int16_t& shift, float& x, float& y) {
-//       ...                                            // button 1 left, 2 right, 4 middle
+//       ...                              // button 1 left, 2 right, 4 middle (masklib/Codes.h)
 //   };
 //   delete year->Widget();                             // or let the parent window release it
 //
@@ -43,21 +43,12 @@ class MASKLIB_EXPORT Maskette : public QObject {
     explicit Maskette(Surface& surface, QObject* parent = nullptr);
     ~Maskette() override;
 
-    // What the control tells its host. Arguments come by reference, in this order; a change a
-    // handler makes is seen by the surface when the handler returns. PropertyChanged carries
-    // the name of the property whose setter ran: the host's saved settings are out of date.
-    struct Handlers {
+    // What the control tells its host: its surface's mouse and keyboard events, passed on as
+    // they come (ControlEvents: arguments by reference, a change a handler makes is seen by the
+    // surface when the handler returns), and PropertyChanged with the name of the property whose
+    // setter ran: the host's saved settings are out of date.
+    struct Handlers : ControlEvents {
         std::function<void(const QString& property)> PropertyChanged;
-        std::function<void()> Click;
-        std::function<void()> DblClick;
-        std::function<void(std::int16_t& keyCode, std::int16_t& shift)> KeyDown;
-        std::function<void(std::int16_t& keyAscii)> KeyPress;
-        std::function<void(std::int16_t& keyCode, std::int16_t& shift)> KeyUp;
-        std::function<void(std::int16_t& button, std::int16_t& shift, float& x, float& y)>
-            MouseDown;
-        std::function<void(std::int16_t& button, std::int16_t& shift, float& x, float& y)>
-            MouseMove;
-        std::function<void(std::int16_t& button, std::int16_t& shift, float& x, float& y)> MouseUp;
     };
     Handlers Events;
 

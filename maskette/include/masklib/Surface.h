@@ -8,32 +8,31 @@
 // This class holds all of that state (behind its private implementation) and logic; the platform
 // part (a widget, or a test's recording fake) reacts through the virtual hooks: Changed() after
 // every property is stored, Drawn() after the drawing layer changed, DoEvents() for one pass of
-// the message loop.
+// the message loop. What the surface raises goes to the handlers in Events.
 
 #include <QImage>
-#include <optional>
-
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "masklib/Export.h"
 #include "masklib/Types.h"
 
 namespace masklib {
 
-// What a surface raises. Arguments are passed by reference: a change a handler makes is seen
-// by the surface when the call returns.
-class MASKLIB_EXPORT SurfaceEvents {
-  public:
-    virtual ~SurfaceEvents() = default;
-    virtual void Resize() = 0;
-    virtual void Click() = 0;
-    virtual void DblClick() = 0;
-    virtual void KeyDown(std::int16_t& keyCode, std::int16_t& shift) = 0;
-    virtual void KeyPress(std::int16_t& keyAscii) = 0;
-    virtual void KeyUp(std::int16_t& keyCode, std::int16_t& shift) = 0;
-    virtual void MouseDown(std::int16_t& button, std::int16_t& shift, float& x, float& y) = 0;
-    virtual void MouseMove(std::int16_t& button, std::int16_t& shift, float& x, float& y) = 0;
-    virtual void MouseUp(std::int16_t& button, std::int16_t& shift, float& x, float& y) = 0;
+// The mouse and keyboard events that a surface raises and a control passes on to its host, one
+// handler each; an empty handler is not called. Arguments come by reference, in this order: a
+// change a handler makes is seen by the one that raised the event when the handler returns.
+// Codes of keys, buttons and shift states: masklib/Codes.h.
+struct ControlEvents {
+    std::function<void()> Click;
+    std::function<void()> DblClick;
+    std::function<void(std::int16_t& keyCode, std::int16_t& shift)> KeyDown;
+    std::function<void(std::int16_t& keyAscii)> KeyPress;
+    std::function<void(std::int16_t& keyCode, std::int16_t& shift)> KeyUp;
+    std::function<void(std::int16_t& button, std::int16_t& shift, float& x, float& y)> MouseDown;
+    std::function<void(std::int16_t& button, std::int16_t& shift, float& x, float& y)> MouseMove;
+    std::function<void(std::int16_t& button, std::int16_t& shift, float& x, float& y)> MouseUp;
 };
 
 // What a surface announces to its platform part: the property that was just stored. Size is a
@@ -74,7 +73,7 @@ enum class SurfaceProperty {
 // The property's name, as "MaskPicture".
 MASKLIB_EXPORT const char* NameOf(SurfaceProperty property);
 
-// How DrawLine's optional arguments shape the figure.
+// What DrawLine draws between its two points.
 enum class LineShape { Line, Box, FilledBox };
 
 class MASKLIB_EXPORT Surface {
@@ -87,14 +86,19 @@ class MASKLIB_EXPORT Surface {
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
 
-    void SetEvents(SurfaceEvents* events);
+    // What the surface raises: the control's events, and Resize after its size in pixels
+    // changed.
+    struct Handlers : ControlEvents {
+        std::function<void()> Resize;
+    };
+    Handlers Events;
 
     // Pictures and see-through. BackStyle 0 is transparent (only the pixels of MaskPicture
     // that differ from MaskColor are shown), 1 opaque.
-    const Picture& GetPicture() const;
-    void SetPicture(const Picture& p);
-    const Picture& GetMaskPicture() const;
-    void SetMaskPicture(const Picture& p);
+    const masklib::Picture& Picture() const;
+    void SetPicture(const masklib::Picture& p);
+    const masklib::Picture& MaskPicture() const;
+    void SetMaskPicture(const masklib::Picture& p);
     Colour MaskColor() const;
     void SetMaskColor(Colour c);
     std::int16_t BackStyle() const;
@@ -143,7 +147,7 @@ class MASKLIB_EXPORT Surface {
     // Other forwarded properties.
     bool Enabled() const;
     void SetEnabled(bool v);
-    const masklib::Font& GetFont() const;
+    const masklib::Font& Font() const;
     void SetFont(const masklib::Font& f);
     void SetFontName(const QString& v);
     void SetFontSize(float v);
@@ -164,27 +168,28 @@ class MASKLIB_EXPORT Surface {
     void SetDrawWidth(std::int16_t v);
     std::int16_t MousePointer() const;
     void SetMousePointer(std::int16_t v);
-    const Picture& MouseIcon() const;
-    void SetMouseIcon(const Picture& p);
+    const masklib::Picture& MouseIcon() const;
+    void SetMouseIcon(const masklib::Picture& p);
     std::int16_t Appearance() const;
     void SetAppearance(std::int16_t v);
     virtual std::int32_t HWnd() const { return 0; }
 
     // Drawing on the persistent layer, in the current scale.
-    void Circle(float x, float y, float radius, std::optional<Colour> colour,
-                std::optional<float> start, std::optional<float> end, std::optional<float> aspect);
-    void Line(float x1, float y1, float x2, float y2, std::optional<Colour> colour,
-              LineShape shape);
-    void PSet(float x, float y, Colour colour);
+    void DrawCircle(float x, float y, float radius, std::optional<Colour> colour,
+                    std::optional<float> start, std::optional<float> end,
+                    std::optional<float> aspect);
+    void DrawLine(float x1, float y1, float x2, float y2, std::optional<Colour> colour,
+                  LineShape shape);
+    void PointSet(float x, float y, Colour colour);
     // The colour at a point of Image, or -1 outside the control.
     std::int32_t Point(float x, float y) const;
     // Writes text at (CurrentX, CurrentY), then moves to the start of the next line.
-    void Print(const QString& text);
+    void DrawText(const QString& text);
     // Clears the drawing layer; CurrentX and CurrentY go back to 0.
     void Cls();
     // The persistent drawing layer: Picture with everything drawn since the last Cls, the size
     // of the control. Pixels that nothing covers are transparent.
-    Picture Image() const;
+    masklib::Picture Image() const;
 
     // One pass of the message loop.
     virtual void DoEvents() {}
@@ -197,7 +202,6 @@ class MASKLIB_EXPORT Surface {
     virtual void Changed(SurfaceProperty /*property*/) {}
     // After the drawing layer changed.
     virtual void Drawn() {}
-    SurfaceEvents* Events() const;
     // Pixel position to the current scale.
     float ToScaleX(double xPixel) const;
     float ToScaleY(double yPixel) const;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "Support.h"
+#include "masklib/Codes.h"
 
 using namespace masklib;
 using masklib_test::FakeSurface;
@@ -111,11 +114,11 @@ TEST_F(MasketteOnFake, StretchReshapesThroughAnEmptyDisplayAndBack) {
     EXPECT_EQ(surface.ScaleMode(), 0);
     EXPECT_EQ(surface.ScaleWidth(), 570.0f);
     EXPECT_EQ(control.Picture().Handle(), source);
-    EXPECT_NE(surface.GetPicture().Handle(), source);
+    EXPECT_NE(surface.Picture().Handle(), source);
 
     control.HostResize(48, 20);
     EXPECT_EQ(surface.PixelWidth(), 48);
-    EXPECT_EQ(surface.GetPicture().Image().size(), QSize(48, 20));
+    EXPECT_EQ(surface.Picture().Image().size(), QSize(48, 20));
 
     Take();
     control.SetStretch(false);
@@ -123,7 +126,7 @@ TEST_F(MasketteOnFake, StretchReshapesThroughAnEmptyDisplayAndBack) {
     ASSERT_GE(log.size(), 3u);
     EXPECT_EQ(Log(log.begin(), log.begin() + 3),
               (Log{"notify Stretch", "notify Picture", "surface Picture"}));
-    EXPECT_EQ(surface.GetPicture().Handle(), source);
+    EXPECT_EQ(surface.Picture().Handle(), source);
     EXPECT_EQ(surface.PixelWidth(), 38);
 }
 
@@ -344,4 +347,41 @@ TEST_F(MasketteOnFake, AnEmptyControlKeepsAScaleItsSavedSetCanLoad) {
         EXPECT_EQ(other.PixelWidth(), size.width());
         EXPECT_EQ(other.PixelHeight(), size.height());
     }
+}
+
+// The surface's events reach the host's handlers as they are when the event comes, arguments in
+// order and by reference both ways; an event without a host handler is dropped; a released
+// control leaves its surface without handlers.
+TEST_F(MasketteOnFake, SurfaceEventsReachTheHostByReference) {
+    Log got;
+    std::int16_t button = kRightButton;
+    std::int16_t shift = kShiftMask;
+    float x = 1.5f;
+    float y = 2.5f;
+    surface.Events.MouseDown(button, shift, x, y);  // no host handler yet
+    control.Events.MouseDown = [&](std::int16_t& b, std::int16_t& s, float& hx, float& hy) {
+        got.push_back("MouseDown " + std::to_string(b) + " " + std::to_string(s) + " " +
+                      std::to_string(hx) + " " + std::to_string(hy));
+        b = kLeftButton;
+        hy = 9;
+    };
+    control.Events.KeyPress = [&](std::int16_t& ascii) {
+        got.push_back("KeyPress " + std::to_string(ascii));
+        ascii = 0;
+    };
+    control.Events.DblClick = [&] { got.push_back("DblClick"); };
+    surface.Events.MouseDown(button, shift, x, y);
+    std::int16_t ascii = 'a';
+    surface.Events.KeyPress(ascii);
+    surface.Events.DblClick();
+    EXPECT_EQ(got, (Log{"MouseDown 2 1 1.500000 2.500000", "KeyPress 97", "DblClick"}));
+    EXPECT_EQ(button, kLeftButton);
+    EXPECT_EQ(y, 9.0f);
+    EXPECT_EQ(ascii, 0);
+
+    FakeSurface other;
+    auto released = std::make_unique<Maskette>(other);
+    EXPECT_TRUE(other.Events.Click && other.Events.Resize);
+    released.reset();
+    EXPECT_FALSE(other.Events.Click || other.Events.Resize || other.Events.MouseUp);
 }

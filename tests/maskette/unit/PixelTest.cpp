@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 #include <memory>
 
 #include "Support.h"
+#include "masklib/Codes.h"
 #include "masklib/Registration.h"
 
 using namespace masklib;
@@ -246,6 +248,42 @@ TEST_F(MasketteWidget, MouseDownPassesButtonShiftAndPositionInTheScale) {
     QApplication::sendEvent(widget, &press);
     QApplication::sendEvent(widget, &release);
     EXPECT_EQ(got, (std::vector<std::string>{"MouseDown 2 3 100 25", "MouseUp", "Click"}));
+}
+
+// KeyDown carries the codes of masklib/Codes.h, the ones the calendar program reads too. The
+// Menu key is 93 (not the 85 of its Qt number cut to 15 bits, which is "U"), and a key without
+// a code is 0 (not a piece of its Qt number); modifier keys have codes of their own.
+TEST_F(MasketteWidget, KeyDownPassesTheKeyAndShiftCodes) {
+    struct Row {
+        int qtKey;
+        Qt::KeyboardModifiers modifiers;
+        std::int16_t keyCode;
+        std::int16_t shift;
+    };
+    const Row rows[] = {
+        {Qt::Key_A, Qt::ShiftModifier, 65, kShiftMask},
+        {Qt::Key_7, Qt::NoModifier, 55, 0},
+        {Qt::Key_Enter, Qt::NoModifier, kKeyReturn, 0},
+        {Qt::Key_F10, Qt::ShiftModifier | Qt::ControlModifier, kKeyF10, kShiftMask | kCtrlMask},
+        {Qt::Key_F24, Qt::AltModifier, kKeyF24, kAltMask},
+        {Qt::Key_Menu, Qt::NoModifier, kKeyMenu, 0},
+        // X reports the state before the press; Qt adds the Shift key itself.
+        {Qt::Key_Shift, Qt::NoModifier, kKeyShift, kShiftMask},
+        {Qt::Key_Plus, Qt::NoModifier, kKeyNone, 0},
+        {Qt::Key_Launch0, Qt::NoModifier, kKeyNone, 0},
+    };
+    for (const Row& row : rows) {
+        std::int16_t gotKey = -1;
+        std::int16_t gotShift = -1;
+        control->Events.KeyDown = [&](std::int16_t& keyCode, std::int16_t& shift) {
+            gotKey = keyCode;
+            gotShift = shift;
+        };
+        QKeyEvent press(QEvent::KeyPress, row.qtKey, row.modifiers);
+        QApplication::sendEvent(widget, &press);
+        EXPECT_EQ(gotKey, row.keyCode) << "Qt key " << std::hex << row.qtKey;
+        EXPECT_EQ(gotShift, row.shift) << "Qt key " << std::hex << row.qtKey;
+    }
 }
 
 TEST_F(MasketteWidget, AControlDeletedBeforeItsWidgetNoLongerReceivesEvents) {
