@@ -3,12 +3,11 @@
 #include <filesystem>
 
 #include "events/Program.h"
+#include "reminders/Memo.h"
 
 namespace brindle {
 
 namespace {
-
-constexpr const char* kMemoFormName = "frmMemo";
 
 bool TryOpen(DocumentOpener& opener, const std::string& path) {
     return opener.Exists(path) && opener.ViewerFor(path) != DocumentOpener::Viewer::None &&
