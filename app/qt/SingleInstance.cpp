@@ -2,17 +2,22 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QThread>
+#include <QTimer>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "qt/SocketFolder.h"
 
@@ -21,6 +26,8 @@ namespace brindle::qt {
 namespace {
 
 constexpr char kFrontRequest[] = "front\n";
+// How long a start that connected may take to say what it wants.
+constexpr int kPeerMs = 2000;
 
 // The socket's name, from the program folder: in the user's own runtime folder when there is
 // one, else in this user's private folder in the temporary folder; either way only this user may
@@ -90,6 +97,27 @@ int GuardLock(const QString& socketName) {
     return -1;
 }
 
+// The address of the socket at `path`; false when the path is too long for one.
+bool AddressOf(const QByteArray& path, sockaddr_un& address) {
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (path.isEmpty() || static_cast<size_t>(path.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+    return true;
+}
+
+void SetTimeout(int fd, int option, int ms) {
+    timeval limit{};
+    limit.tv_sec = ms / 1000;
+    limit.tv_usec = (ms % 1000) * 1000;
+    ::setsockopt(fd, SOL_SOCKET, option, &limit, sizeof limit);
+}
+
+QString ErrorText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
 }  // namespace
 
 SingleInstance::SingleInstance(const QString& programFolder)
@@ -98,7 +126,7 @@ SingleInstance::SingleInstance(const QString& programFolder)
       socketName_(SocketNameFor(programFolder)) {}
 
 SingleInstance::~SingleInstance() {
-    server_.close();
+    StopListening();
     DropFolderLock();
 }
 
@@ -177,8 +205,7 @@ SingleInstance::Claim SingleInstance::ClaimSocket() {
     if (AskRunningProgram()) {
         claim = Claim::AnotherRuns;
     } else {
-        QLocalServer::removeServer(socketName_);
-        Listen();
+        Listen();  // in place of a socket left by a program that ended
     }
     if (guard >= 0)
         ::close(guard);
@@ -188,35 +215,125 @@ SingleInstance::Claim SingleInstance::ClaimSocket() {
 }
 
 bool SingleInstance::AskRunningProgram() {
-    if (socketName_.isEmpty())
+    sockaddr_un address;
+    if (!AddressOf(QFile::encodeName(socketName_), address))
         return false;
-    QLocalSocket socket;
-    socket.connectToServer(socketName_);
-    if (!socket.waitForConnected(200))
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
         return false;
-    socket.write(kFrontRequest);
-    socket.waitForBytesWritten(1000);
-    socket.disconnectFromServer();
-    return true;
+    // A program that is too busy to take the call within the time counts as none.
+    SetTimeout(fd, SO_SNDTIMEO, 200);
+    const bool connected =
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (connected) {
+        SetTimeout(fd, SO_SNDTIMEO, 1000);
+        if (::send(fd, kFrontRequest, sizeof kFrontRequest - 1, MSG_NOSIGNAL) < 0) {
+            // it listens, so it runs; it may have ended since
+        }
+    }
+    ::close(fd);
+    return connected;
 }
 
 void SingleInstance::Listen() {
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_.listen(socketName_)) {
+    const QByteArray path = QFile::encodeName(socketName_);
+    sockaddr_un address;
+    auto cannot = [&](const QString& why) {
         std::fprintf(stderr, "Brindle: cannot listen on %s: %s\n", qPrintable(socketName_),
-                     qPrintable(server_.errorString()));
-        return;  // the program runs; a later start then only finds the lock
+                     qPrintable(why));
+        // the program runs; a later start then only finds the lock
+    };
+    if (!AddressOf(path, address))
+        return cannot(QStringLiteral("the path is too long"));
+    // Made in a fresh folder only this user may enter, made private there and then moved into
+    // place over any socket left behind: nobody else can connect to it even for a moment.
+    QByteArray staging =
+        QFile::encodeName(QFileInfo(socketName_).absolutePath()) + "/.brindle-XXXXXX";
+    if (::mkdtemp(staging.data()) == nullptr)
+        return cannot(ErrorText(errno));
+    const QByteArray staged = staging + "/s";
+    sockaddr_un stagedAddress;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    const bool ready =
+        fd >= 0 && AddressOf(staged, stagedAddress) &&
+        ::bind(fd, reinterpret_cast<const sockaddr*>(&stagedAddress), sizeof stagedAddress) == 0 &&
+        ::chmod(staged.constData(), S_IRUSR | S_IWUSR) == 0 && ::listen(fd, 16) == 0 &&
+        ::rename(staged.constData(), path.constData()) == 0;
+    const int error = errno;
+    ::unlink(staged.constData());
+    ::rmdir(staging.constData());
+    if (!ready) {
+        if (fd >= 0)
+            ::close(fd);
+        return cannot(ErrorText(error));
     }
-    connect(&server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* peer = server_.nextPendingConnection()) {
-            connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-            connect(peer, &QLocalSocket::readyRead, this, [this, peer] {
-                // The only request there is; anything else is ignored.
-                if (peer->readAll().startsWith("front") && OnAnotherStart)
-                    OnAnotherStart();
-            });
+    server_ = fd;
+    listener_ = new QSocketNotifier(static_cast<qintptr>(fd), QSocketNotifier::Read, this);
+    connect(listener_, &QSocketNotifier::activated, this, [this] { AcceptPeers(); });
+}
+
+void SingleInstance::StopListening() {
+    for (auto& [id, peer] : peers_) {
+        delete peer.Notifier;
+        ::close(peer.Fd);
+    }
+    peers_.clear();
+    delete listener_;
+    listener_ = nullptr;
+    if (server_ >= 0) {
+        ::close(server_);
+        server_ = -1;
+        ::unlink(QFile::encodeName(socketName_).constData());
+    }
+}
+
+void SingleInstance::AcceptPeers() {
+    for (;;) {
+        const int fd = ::accept4(server_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0)
+            return;  // none waiting (or none to be had now: the next one wakes this again)
+        // Only this user's own starts are heard, whatever the socket file lets through.
+        ucred peer{};
+        socklen_t size = sizeof peer;
+        if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
+            peer.uid != ::getuid()) {
+            ::close(fd);
+            continue;
         }
-    });
+        const std::uint64_t id = nextPeer_++;
+        auto* notifier = new QSocketNotifier(static_cast<qintptr>(fd), QSocketNotifier::Read, this);
+        peers_[id] = Peer{fd, notifier};
+        connect(notifier, &QSocketNotifier::activated, this, [this, id] { ReadPeer(id); });
+        // One that says nothing is let go.
+        QTimer::singleShot(kPeerMs, this, [this, id] { DropPeer(id); });
+    }
+}
+
+void SingleInstance::ReadPeer(std::uint64_t id) {
+    const auto it = peers_.find(id);
+    if (it == peers_.end())
+        return;
+    char buffer[64];
+    const ssize_t n = ::recv(it->second.Fd, buffer, sizeof buffer, 0);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR))
+        return;
+    // One request a connection, the only one there is; anything else is ignored.
+    const bool front =
+        n > 0 && QByteArray::fromRawData(buffer, static_cast<qsizetype>(n)).startsWith("front");
+    DropPeer(id);
+    if (front && OnAnotherStart)
+        OnAnotherStart();
+}
+
+void SingleInstance::DropPeer(std::uint64_t id) {
+    const auto it = peers_.find(id);
+    if (it == peers_.end())
+        return;
+    // Possibly called from the notifier's own signal: it goes when control is back in the loop.
+    it->second.Notifier->setEnabled(false);
+    it->second.Notifier->deleteLater();
+    ::close(it->second.Fd);
+    peers_.erase(it);
 }
 
 }  // namespace brindle::qt

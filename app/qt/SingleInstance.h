@@ -1,16 +1,21 @@
 #pragma once
 
-#include <QLocalServer>
 #include <QObject>
 #include <QString>
+#include <cstdint>
 #include <functional>
+#include <map>
+
+class QSocketNotifier;
 
 namespace brindle::qt {
 
 // One running program per program folder: two programs on the same data files would overwrite
 // each other's saves. The first start holds a lock on the file Brindle.lock in the program folder
-// for as long as it runs and listens on a local socket only its own user may reach; a later start
-// finds the lock held, asks the running program to come to the front and leaves.
+// for as long as it runs and listens on a Unix-domain socket only its own user may reach; a later
+// start finds the lock held, asks the running program to come to the front and leaves. The
+// socket is served in the event loop: a start that connects and says nothing, or says something
+// else, never holds the program up.
 //
 // Only a running program holds the lock: the system lets go of it when the program ends, however
 // it ends, so whatever a crash, a kill or a power cut left in the file (nothing, garbage, another
@@ -45,12 +50,25 @@ class SingleInstance : public QObject {
     bool AskRunningProgram();
     Claim ClaimSocket();
     void Listen();
+    void StopListening();
+    void AcceptPeers();
+    void ReadPeer(std::uint64_t id);
+    void DropPeer(std::uint64_t id);
+
+    // A start that connected and has not spoken yet.
+    struct Peer {
+        int Fd = -1;
+        QSocketNotifier* Notifier = nullptr;
+    };
 
     QString folder_;
     QString lockPath_;
     QString socketName_;  // empty when this user has no safe place for it
     int lockFd_ = -1;
-    QLocalServer server_;
+    int server_ = -1;  // the listening socket, -1 when not listening
+    QSocketNotifier* listener_ = nullptr;
+    std::map<std::uint64_t, Peer> peers_;
+    std::uint64_t nextPeer_ = 0;
 };
 
 }  // namespace brindle::qt

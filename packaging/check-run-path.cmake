@@ -1,0 +1,25 @@
+# Checks the dynamic section of each file in FILES ("|"-separated), read with READELF: the run
+# path is "$ORIGIN" alone (a build folder costs every start a search, and an empty or relative
+# element makes the loader search the current folder), and the desktop program needs no network
+# library.
+string(REPLACE "|" ";" files "${FILES}")
+set(faults "")
+foreach(file IN LISTS files)
+  execute_process(COMMAND ${READELF} -d "${file}" OUTPUT_VARIABLE dynamic RESULT_VARIABLE failed)
+  if(failed)
+    string(APPEND faults "${file}: cannot be read\n")
+    continue()
+  endif()
+  if(NOT dynamic MATCHES "\\((RUNPATH|RPATH)\\)[^[]*\\[([^]\n]*)\\]")
+    string(APPEND faults "${file}: no run path\n")
+  elseif(NOT CMAKE_MATCH_2 STREQUAL "$ORIGIN")
+    string(APPEND faults "${file}: run path \"${CMAKE_MATCH_2}\", not \"$ORIGIN\"\n")
+  endif()
+  get_filename_component(name "${file}" NAME)
+  if(name STREQUAL "brindle" AND dynamic MATCHES "NEEDED[^\n]*libQt6Network")
+    string(APPEND faults "${file}: needs libQt6Network\n")
+  endif()
+endforeach()
+if(faults)
+  message(FATAL_ERROR "${faults}")
+endif()
