@@ -1,5 +1,7 @@
 #include "gui/XProbe.h"
 
+#include "gui/Wait.h"
+
 #include <QElapsedTimer>
 #include <QThread>
 #include <cstdio>
@@ -162,6 +164,37 @@ QImage XProbe::Grab(unsigned long window) const {
     }
     XDestroyImage(img);
     return out;
+}
+
+bool XProbe::WaitUntilDrawn(unsigned long window, int ms) const {
+    // Every third pixel across and down: how many differ from the first one, and from `before`.
+    const auto count = [](const QImage& img, const QImage& before, int& other, int& changed) {
+        other = changed = 0;
+        const bool compare = before.size() == img.size();
+        const QRgb first = img.pixel(0, 0);
+        int n = 0;
+        for (int y = 0; y < img.height(); y += 3) {
+            for (int x = 0; x < img.width(); x += 3, ++n) {
+                other += img.pixel(x, y) != first ? 1 : 0;
+                changed += !compare || img.pixel(x, y) != before.pixel(x, y) ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    QImage last;
+    return Poll(
+        [&] {
+            QImage now = Grab(window);
+            if (now.isNull())
+                return false;
+            int other = 0, changed = 0;
+            const int n = count(now, last, other, changed);
+            last = std::move(now);
+            // A shaped window shows what lies behind its cut-away corners, which may move (a
+            // playing clip): a hundredth of the picture may change.
+            return other > 0 && changed * 100 <= n;
+        },
+        ms);
 }
 
 void XProbe::Click(unsigned long window, QPoint at, int button) const {
