@@ -153,14 +153,20 @@ QImage XProbe::Grab(unsigned long window) const {
     Display* dpy = D(display_);
     const QRect g = Geometry(window);
     // Grab from the root so that what lies on top (and the cut-away outline) shows as on screen.
-    XImage* img = XGetImage(dpy, DefaultRootWindow(dpy), g.x(), g.y(), unsigned(g.width()),
-                            unsigned(g.height()), AllPlanes, ZPixmap);
+    // Only the part on the screen can be read; the rest of the window stays black.
+    const QRect on = g & ScreenRect();
+    if (on.isEmpty())
+        return {};
+    XImage* img = XGetImage(dpy, DefaultRootWindow(dpy), on.x(), on.y(), unsigned(on.width()),
+                            unsigned(on.height()), AllPlanes, ZPixmap);
     if (!img)
         return {};
     QImage out(g.width(), g.height(), QImage::Format_RGB32);
-    for (int y = 0; y < g.height(); ++y) {
-        for (int x = 0; x < g.width(); ++x)
-            out.setPixel(x, y, QRgb(XGetPixel(img, x, y)) | 0xFF000000);
+    out.fill(Qt::black);
+    const QPoint offset = on.topLeft() - g.topLeft();
+    for (int y = 0; y < on.height(); ++y) {
+        for (int x = 0; x < on.width(); ++x)
+            out.setPixel(offset.x() + x, offset.y() + y, QRgb(XGetPixel(img, x, y)) | 0xFF000000);
     }
     XDestroyImage(img);
     return out;
