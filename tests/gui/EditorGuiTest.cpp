@@ -226,11 +226,13 @@ TEST_F(EditorInProgram, AWeeklySeriesIsCreatedThenDeletedOneAndAll) {
     const QImage closed = probe.Grab(editor);
     ClickControl(editor, layout.CmbRecurring);
     ASSERT_TRUE(Poll([&] { return probe.Grab(editor) != closed; }, 3000)) << "no list opened";
+    ASSERT_TRUE(probe.WaitUntilDrawn(editor, 5000));
     const QImage open = probe.Grab(editor);
     x.Key("Down");
     x.Key("Down");
     x.Key("Return");
     ASSERT_TRUE(Poll([&] { return probe.Grab(editor) != open; }, 3000)) << "the list stays";
+    ASSERT_TRUE(probe.WaitUntilDrawn(editor, 5000));
     TypeInto(editor, Centre(layout.Text1), "4");
     ClickControl(editor, layout.cmdSave);
     ASSERT_TRUE(probe.WaitUntilGone(QStringLiteral("VideoForm"), 8000));

@@ -155,6 +155,7 @@ TEST(Installed, StartsFromItsLauncherKeepsTheDataFilesAndUninstallsCleanly) {
                     .contains(QString::fromStdString(folder.string())));
     // F1 hands the browser a help page that is there.
     XInput keys;
+    ASSERT_TRUE(x.WaitUntilDrawn(*window, 10000));
     keys.Focus(*window);
     keys.Key("F1");
     Poll([&] { return !ReadAll(record).empty(); }, 10000);
