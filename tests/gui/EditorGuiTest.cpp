@@ -109,6 +109,7 @@ struct EditorInProgram : ::testing::Test {
     void Confirm() {
         auto box = x.WaitForMessageBox(QStringLiteral("Brindle"), 5000);
         ASSERT_TRUE(box.has_value()) << "no question asked";
+        ASSERT_TRUE(probe.WaitUntilDrawn(*box, 5000));
         x.Focus(*box);
         x.Key("Return");
         ASSERT_TRUE(Poll([&] { return !x.FindUntitledRole(QStringLiteral("Brindle")); }, 5000));
@@ -223,15 +224,25 @@ TEST_F(EditorInProgram, AWeeklySeriesIsCreatedThenDeletedOneAndAll) {
     ASSERT_NE(editor, 0u);
     TypeInto(editor, Centre(layout.HeadingTxt), "Choir");
     // "Weekly" from the recurrence list, four times.
+    // The list opening and closing changes a block of the picture, not just the blinking cursor.
+    const auto changedFrom = [&](const QImage& before) {
+        const QImage now = probe.Grab(editor);
+        int n = 0;
+        for (int y = 0; y < now.height() && now.size() == before.size(); ++y) {
+            for (int x0 = 0; x0 < now.width(); ++x0)
+                n += now.pixel(x0, y) != before.pixel(x0, y) ? 1 : 0;
+        }
+        return n > 1000;
+    };
     const QImage closed = probe.Grab(editor);
     ClickControl(editor, layout.CmbRecurring);
-    ASSERT_TRUE(Poll([&] { return probe.Grab(editor) != closed; }, 3000)) << "no list opened";
+    ASSERT_TRUE(Poll([&] { return changedFrom(closed); }, 3000)) << "no list opened";
     ASSERT_TRUE(probe.WaitUntilDrawn(editor, 5000));
     const QImage open = probe.Grab(editor);
     x.Key("Down");
     x.Key("Down");
     x.Key("Return");
-    ASSERT_TRUE(Poll([&] { return probe.Grab(editor) != open; }, 3000)) << "the list stays";
+    ASSERT_TRUE(Poll([&] { return changedFrom(open); }, 3000)) << "the list stays";
     ASSERT_TRUE(probe.WaitUntilDrawn(editor, 5000));
     TypeInto(editor, Centre(layout.Text1), "4");
     ClickControl(editor, layout.cmdSave);

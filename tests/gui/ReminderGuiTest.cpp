@@ -238,6 +238,7 @@ TEST_F(ReminderInProgram, ADueAppointmentRaisesTheWindowPlaysItsClipAndShowsItsM
     const auto box = x.WaitForMessageBox(QStringLiteral("Brindle"), 5000);
     ASSERT_TRUE(box.has_value()) << "no delayed-reminder question";
     EXPECT_TRUE(probe.WaitUntilGone(QStringLiteral("frmMemo"), 3000));
+    ASSERT_TRUE(probe.WaitUntilDrawn(*box, 5000));
     x.Focus(*box);
     x.Key("Return");
     ASSERT_TRUE(Poll([&] { return !x.FindUntitledRole(QStringLiteral("Brindle")); }, 5000));
@@ -281,6 +282,7 @@ TEST_F(ReminderInProgram, ARestartInsideItsWindowShowsOnlyAnUnansweredMemoAgain)
             x.Click(*memo, QPoint(kMemoWidth / 2, kMemoHeight / 2));
             const auto box = x.WaitForMessageBox(QStringLiteral("Brindle"), 5000);
             ASSERT_TRUE(box.has_value()) << "no delayed-reminder question";
+            ASSERT_TRUE(probe.WaitUntilDrawn(*box, 5000));
             x.Focus(*box);
             x.Key("n");  // No
             ASSERT_TRUE(Poll([&] { return !x.FindUntitledRole(QStringLiteral("Brindle")); }, 5000));

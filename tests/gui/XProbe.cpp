@@ -2,8 +2,6 @@
 
 #include "gui/Wait.h"
 
-#include <QElapsedTimer>
-#include <QThread>
 #include <cstdio>
 #include <functional>
 
@@ -102,25 +100,13 @@ std::optional<unsigned long> XProbe::FindByRole(const QString& role) const {
 }
 
 std::optional<unsigned long> XProbe::WaitForRole(const QString& role, int ms) const {
-    QElapsedTimer t;
-    t.start();
-    do {
-        if (auto w = FindByRole(role))
-            return w;
-        QThread::msleep(20);
-    } while (t.elapsed() < ms);
-    return std::nullopt;
+    std::optional<unsigned long> found;
+    Poll([&] { return (found = FindByRole(role)).has_value(); }, ms);
+    return found;
 }
 
 bool XProbe::WaitUntilGone(const QString& role, int ms) const {
-    QElapsedTimer t;
-    t.start();
-    do {
-        if (!FindByRole(role))
-            return true;
-        QThread::msleep(20);
-    } while (t.elapsed() < ms);
-    return false;
+    return Poll([&] { return !FindByRole(role); }, ms);
 }
 
 QRect XProbe::Geometry(unsigned long window) const {
