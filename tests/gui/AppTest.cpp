@@ -3,11 +3,11 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QThread>
 #include <functional>
 
 #include "calendar/CalendarDesign.h"
 #include "gui/ProgramUnderTest.h"
+#include "gui/Wait.h"
 #include "gui/XProbe.h"
 #include "store/AppointmentFile.h"
 #include "store/DateText.h"
@@ -20,13 +20,13 @@ constexpr int kStartTimeoutMs = 15000;
 
 // The window shows before start-up has finished: wait for the program to write the file.
 Bytes ReadWhenWritten(const ProgramUnderTest& p, const std::string& name) {
-    QElapsedTimer t;
-    t.start();
-    Bytes data = p.ReadFile(name);
-    while (data.size() < 13 && t.elapsed() < 5000) {
-        QThread::msleep(20);
-        data = p.ReadFile(name);
-    }
+    Bytes data;
+    Poll(
+        [&] {
+            data = p.ReadFile(name);
+            return data.size() >= 13;
+        },
+        5000);
     return data;
 }
 
@@ -54,13 +54,13 @@ struct RunningProgram : ::testing::Test {
 
     // Grabs the window until `done` holds for the picture (or 5 s pass); gives the last picture.
     QImage GrabUntil(unsigned long w, const std::function<bool(const QImage&)>& done) {
-        QElapsedTimer t;
-        t.start();
-        QImage img = x.Grab(w);
-        while (!done(img) && t.elapsed() < 5000) {
-            QThread::msleep(50);
-            img = x.Grab(w);
-        }
+        QImage img;
+        Poll(
+            [&] {
+                img = x.Grab(w);
+                return done(img);
+            },
+            5000);
         return img;
     }
 
@@ -105,11 +105,7 @@ TEST_F(RunningProgram, FirstStartShowsTheLargeWindowCentredShapedAndInTheTray) {
     EXPECT_TRUE(outline.contains(QPoint(365, 300)));
 
     if (x.TrayHostRunning()) {
-        QElapsedTimer t;
-        t.start();
-        while (x.DockedTrayIcons() < 1 && t.elapsed() < 5000)
-            QThread::msleep(50);
-        EXPECT_GE(x.DockedTrayIcons(), 1);
+        EXPECT_TRUE(Poll([&] { return x.DockedTrayIcons() >= 1; }, 5000));
     }
     EXPECT_EQ(ReadWhenWritten(program, "VOD.amc"),
               (Bytes{0x01, 0x00, 0x4C, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));

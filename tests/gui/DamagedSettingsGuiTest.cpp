@@ -86,7 +86,7 @@ TEST(DamagedSettingsInProgram, AStartAndOneEditorSaveKeepEveryAppointment) {
     auto box = x.WaitForMessageBox(QStringLiteral("Brindle"), 15000);
     EXPECT_TRUE(box.has_value()) << "the recovery was not told";
     if (box) {
-        QThread::msleep(300);
+        EXPECT_TRUE(probe.WaitUntilDrawn(*box, 5000));
         probe.Grab(*box).save(
             QString::fromStdString((ScreenshotFolder() / "DamagedSettingsRecovered.png").string()));
         x.Focus(*box);
@@ -95,7 +95,8 @@ TEST(DamagedSettingsInProgram, AStartAndOneEditorSaveKeepEveryAppointment) {
     }
     auto calendar = probe.WaitForRole(QStringLiteral("LargeForm"), 10000);
     ASSERT_TRUE(calendar.has_value());
-    QThread::msleep(1000);
+    ASSERT_TRUE(probe.WaitUntilDrawn(*calendar, 5000));
+    QThread::msleep(1000);  // a span in which a second message must not come
     EXPECT_FALSE(x.FindUntitledRole(QStringLiteral("Brindle"))) << "told more than once";
     EXPECT_EQ(program.ReadFile(std::string(kSettingsFileName) + ".damaged"), noise);
 
@@ -103,7 +104,7 @@ TEST(DamagedSettingsInProgram, AStartAndOneEditorSaveKeepEveryAppointment) {
     x.DoubleClick(*calendar, Centre(DesignFor('L').DaySelect[9]));
     auto editor = probe.WaitForRole(QStringLiteral("VideoForm"), 8000);
     ASSERT_TRUE(editor.has_value());
-    QThread::msleep(300);
+    ASSERT_TRUE(probe.WaitUntilDrawn(*editor, 5000));
     const EditorForm layout;
     x.Click(*editor, Centre(layout.HeadingTxt));
     x.Key("a", true);

@@ -3,6 +3,7 @@
 // and reopened; a weekly series created and deleted; the main video layout from the player.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calendar/CalendarDesign.h"
@@ -48,7 +50,7 @@ struct EditorInProgram : ::testing::Test {
         auto w = probe.WaitForRole(QStringLiteral("LargeForm"), 10000);
         ASSERT_TRUE(w.has_value());
         calendar = *w;
-        QThread::msleep(300);
+        ASSERT_TRUE(probe.WaitUntilDrawn(calendar, 5000));
     }
 
     Stored Read() {
@@ -64,6 +66,13 @@ struct EditorInProgram : ::testing::Test {
         for (std::size_t i = 0; i < count; ++i)
             s.Records.push_back(c.Records.Get(i));
         return s;
+    }
+    // Which file `name` of the program folder is now: a save puts a new one in its place.
+    std::pair<dev_t, ino_t> FileId(const char* name) {
+        struct stat st {};
+        if (::stat((program.Folder() / name).c_str(), &st) != 0)
+            return {0, 0};
+        return {st.st_dev, st.st_ino};
     }
     std::vector<std::string> Dates() {
         std::vector<std::string> dates;
@@ -82,7 +91,9 @@ struct EditorInProgram : ::testing::Test {
         x.DoubleClick(calendar, Centre(design.DaySelect[day - 1]));
         auto w = probe.WaitForRole(QStringLiteral("VideoForm"), 8000);
         EXPECT_TRUE(w.has_value()) << "no editor for day " << day;
-        QThread::msleep(300);
+        if (w) {
+            EXPECT_TRUE(probe.WaitUntilDrawn(*w, 5000));
+        }
         return w.value_or(0);
     }
     void ClickControl(unsigned long editor, const Control& c, int button = 1) {
@@ -98,6 +109,7 @@ struct EditorInProgram : ::testing::Test {
     void Confirm() {
         auto box = x.WaitForMessageBox(QStringLiteral("Brindle"), 5000);
         ASSERT_TRUE(box.has_value()) << "no question asked";
+        ASSERT_TRUE(probe.WaitUntilDrawn(*box, 5000));
         x.Focus(*box);
         x.Key("Return");
         ASSERT_TRUE(Poll([&] { return !x.FindUntitledRole(QStringLiteral("Brindle")); }, 5000));
@@ -154,10 +166,12 @@ TEST_F(EditorInProgram, AnAppointmentWithAClipIsSavedMarkedAndReopened) {
     ClickControl(editor, layout.LoadVidButton);
     auto dialog = probe.WaitForRole(QStringLiteral("CommonDiaVideo"), 8000);
     ASSERT_TRUE(dialog.has_value());
-    QThread::msleep(400);
+    ASSERT_TRUE(probe.WaitUntilDrawn(*dialog, 5000));
     x.Focus(*dialog);
     x.Type(clip + "\n");
     ASSERT_TRUE(probe.WaitUntilGone(QStringLiteral("CommonDiaVideo"), 8000));
+    // The clip loads in the calendar window's player, which lies under the editor: nothing on
+    // screen tells when, so it is given the time. So is each seek below.
     QThread::msleep(800);
 
     // Start and end points: the slider moved with the keys, the player following it.
@@ -170,7 +184,7 @@ TEST_F(EditorInProgram, AnAppointmentWithAClipIsSavedMarkedAndReopened) {
     x.Key("Home");
     for (int i = 0; i < 4; ++i)
         x.Key("Right");
-    QThread::msleep(600);
+    QThread::msleep(600);  // the seek, as above
     ClickControl(editor, layout.VideoEndBut);
 
     ClickControl(editor, layout.cmdSave);
@@ -191,6 +205,7 @@ TEST_F(EditorInProgram, AnAppointmentWithAClipIsSavedMarkedAndReopened) {
     EXPECT_NEAR(r.ClipEnd, 4.0, 0.6);
     EXPECT_TRUE(Poll([&] { return MarkerPixels(day) > 10; }, 3000));
     const Bytes saved = program.ReadFile(kAppointmentFileName);
+    const auto savedFile = FileId(kAppointmentFileName);
 
     // Reopened, it shows what was saved: saving it untouched writes the same bytes.
     editor = OpenDay(day);
@@ -199,7 +214,8 @@ TEST_F(EditorInProgram, AnAppointmentWithAClipIsSavedMarkedAndReopened) {
               EditorDateCaption(date) + "                    Single Event");
     ClickControl(editor, layout.cmdSave);
     ASSERT_TRUE(probe.WaitUntilGone(QStringLiteral("VideoForm"), 8000));
-    QThread::msleep(500);
+    EXPECT_TRUE(Poll([&] { return FileId(kAppointmentFileName) != savedFile; }, 5000))
+        << "not saved again";
     EXPECT_EQ(program.ReadFile(kAppointmentFileName), saved);
 }
 
@@ -208,12 +224,26 @@ TEST_F(EditorInProgram, AWeeklySeriesIsCreatedThenDeletedOneAndAll) {
     ASSERT_NE(editor, 0u);
     TypeInto(editor, Centre(layout.HeadingTxt), "Choir");
     // "Weekly" from the recurrence list, four times.
+    // The list opening and closing changes a block of the picture, not just the blinking cursor.
+    const auto changedFrom = [&](const QImage& before) {
+        const QImage now = probe.Grab(editor);
+        int n = 0;
+        for (int y = 0; y < now.height() && now.size() == before.size(); ++y) {
+            for (int x0 = 0; x0 < now.width(); ++x0)
+                n += now.pixel(x0, y) != before.pixel(x0, y) ? 1 : 0;
+        }
+        return n > 1000;
+    };
+    const QImage closed = probe.Grab(editor);
     ClickControl(editor, layout.CmbRecurring);
-    QThread::msleep(300);
+    ASSERT_TRUE(Poll([&] { return changedFrom(closed); }, 3000)) << "no list opened";
+    ASSERT_TRUE(probe.WaitUntilDrawn(editor, 5000));
+    const QImage open = probe.Grab(editor);
     x.Key("Down");
     x.Key("Down");
     x.Key("Return");
-    QThread::msleep(200);
+    ASSERT_TRUE(Poll([&] { return changedFrom(open); }, 3000)) << "the list stays";
+    ASSERT_TRUE(probe.WaitUntilDrawn(editor, 5000));
     TypeInto(editor, Centre(layout.Text1), "4");
     ClickControl(editor, layout.cmdSave);
     ASSERT_TRUE(probe.WaitUntilGone(QStringLiteral("VideoForm"), 8000));
@@ -251,13 +281,13 @@ TEST_F(EditorInProgram, AWeeklySeriesIsCreatedThenDeletedOneAndAll) {
 
 TEST_F(EditorInProgram, RightClickOnThePlayerOpensTheMainVideoLayout) {
     x.Click(calendar, Centre(design.Player), 1);  // the left button opens nothing
-    QThread::msleep(500);
+    QThread::msleep(500);  // a span in which a right click would have opened it
     EXPECT_FALSE(probe.FindByRole(QStringLiteral("VideoForm")).has_value());
 
     x.Click(calendar, Centre(design.Player), 3);
     auto editor = probe.WaitForRole(QStringLiteral("VideoForm"), 8000);
     ASSERT_TRUE(editor.has_value());
-    QThread::msleep(300);
+    ASSERT_TRUE(probe.WaitUntilDrawn(*editor, 5000));
     EXPECT_EQ(x.Title(*editor), QStringLiteral("Main Video Controls and ToDo List"));
     EXPECT_EQ(probe.Geometry(*editor).size(), QSize(640, 253));
     // Smaller than the full editor, and centred on the screen all the same (a window manager's
@@ -312,29 +342,31 @@ TEST_F(EditorInProgram, AMissingClipHidesNothingAndSaveKeepsTheRecord) {
     auto w = probe.WaitForRole(QStringLiteral("LargeForm"), 10000);
     ASSERT_TRUE(w.has_value());
     calendar = *w;
-    QThread::msleep(300);
+    ASSERT_TRUE(probe.WaitUntilDrawn(calendar, 5000));
 
     x.DoubleClick(calendar, Centre(design.DaySelect[day - 1]));
     Confirm();  // "The Video File has been moved or is missing."
     auto editor = probe.WaitForRole(QStringLiteral("VideoForm"), 8000);
     ASSERT_TRUE(editor.has_value());
-    QThread::msleep(400);
+    ASSERT_TRUE(probe.WaitUntilDrawn(*editor, 5000));
     probe.Grab(*editor).save(
         QString::fromStdString((ScreenshotFolder() / "EditorWithMissingClip.png").string()));
+    auto before = FileId(kAppointmentFileName);
     ClickControl(*editor, layout.cmdSave);
     ASSERT_TRUE(probe.WaitUntilGone(QStringLiteral("VideoForm"), 8000));
-    QThread::msleep(500);
+    EXPECT_TRUE(Poll([&] { return FileId(kAppointmentFileName) != before; }, 5000));
 
     x.Click(calendar, Centre(design.Player), 3);
     Confirm();
     editor = probe.WaitForRole(QStringLiteral("VideoForm"), 8000);
     ASSERT_TRUE(editor.has_value());
-    QThread::msleep(300);
+    ASSERT_TRUE(probe.WaitUntilDrawn(*editor, 5000));
     EditorForm reduced;
     UseMainVideoLayout(reduced);
+    before = FileId(kAppointmentFileName);
     x.Click(*editor, Centre(reduced.cmdSave));
     ASSERT_TRUE(probe.WaitUntilGone(QStringLiteral("VideoForm"), 8000));
-    QThread::msleep(500);
+    EXPECT_TRUE(Poll([&] { return FileId(kAppointmentFileName) != before; }, 5000));
 
     // Both saves kept every field, the missing clip's path included.
     const Stored stored = Read();

@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "fakes/TempFolder.h"
+#include "gui/Wait.h"
 #include "gui/XInput.h"
 #include "gui/XProbe.h"
 
@@ -147,23 +148,17 @@ TEST(Installed, StartsFromItsLauncherKeepsTheDataFilesAndUninstallsCleanly) {
     const auto window = x.WaitForRole(QStringLiteral("LargeForm"), 15000);
     ASSERT_TRUE(window);
     // The program keeps its settings in its program folder once it has read the store.
-    QElapsedTimer settingsWritten;
-    settingsWritten.start();
-    while (!fs::exists(folder / "VOD.amc") && settingsWritten.elapsed() < 5000)
-        QThread::msleep(50);
-    EXPECT_TRUE(fs::exists(folder / "VOD.amc"));
+    EXPECT_TRUE(Poll([&] { return fs::exists(folder / "VOD.amc"); }, 5000));
     // brindle-agenda, started through its link, reads the installed program folder.
     EXPECT_TRUE(OutputOf(QString::fromStdString((prefix / "bin" / "brindle-agenda").string()),
                          {QStringLiteral("check")}, env)
                     .contains(QString::fromStdString(folder.string())));
     // F1 hands the browser a help page that is there.
     XInput keys;
+    ASSERT_TRUE(x.WaitUntilDrawn(*window, 10000));
     keys.Focus(*window);
     keys.Key("F1");
-    QElapsedTimer waited;
-    waited.start();
-    while (ReadAll(record).empty() && waited.elapsed() < 10000)
-        QThread::msleep(100);
+    Poll([&] { return !ReadAll(record).empty(); }, 10000);
     QString page = QString::fromStdString(ReadAll(record)).trimmed();
     if (page.startsWith(QStringLiteral("file://")))
         page = QUrl(page).toLocalFile();

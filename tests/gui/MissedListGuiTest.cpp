@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gui/ProgramUnderTest.h"
+#include "gui/Wait.h"
 #include "gui/XInput.h"
 #include "gui/XProbe.h"
 #include "store/AppointmentFile.h"
@@ -59,25 +60,20 @@ TEST(MissedWhileAway, TwoRemindersThatPassedUnseenAreListedInOneWindow) {
         return false;
     };
     QImage shot;
-    for (int waited = 0; waited < 10000; waited += 100) {
-        shot = x.Grab(*list);
-        if (!shot.isNull() && drawn(shot))
-            break;
-        QThread::msleep(100);
-    }
+    Poll(
+        [&] {
+            shot = x.Grab(*list);
+            return !shot.isNull() && drawn(shot);
+        },
+        10000);
     ASSERT_FALSE(shot.isNull());
     const auto file = ScreenshotFolder() / "missed-while-away.png";
     shot.save(QString::fromStdString(file.string()));
     std::printf("[ screenshot ] %s\n", file.string().c_str());
     input.Focus(*list);
     input.Key("Return");
-    bool gone = false;
-    for (int waited = 0; waited < 5000 && !gone; waited += 100) {
-        gone = !input.FindUntitledRole(QStringLiteral("Brindle")).has_value();
-        if (!gone)
-            QThread::msleep(100);
-    }
-    ASSERT_TRUE(gone) << "the list did not close";
+    ASSERT_TRUE(Poll([&] { return !input.FindUntitledRole(QStringLiteral("Brindle")); }, 5000))
+        << "the list did not close";
     EXPECT_TRUE(x.WaitForRole(QStringLiteral("LargeForm"), 5000));
     QThread::msleep(1500);  // a few ticks: nothing is listed again, no memo comes up
     EXPECT_FALSE(input.FindUntitledRole(QStringLiteral("Brindle")).has_value());

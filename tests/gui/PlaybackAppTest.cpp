@@ -18,6 +18,7 @@
 #include "GuiApp.h"
 #include "calendar/CalendarDesign.h"
 #include "gui/ProgramUnderTest.h"
+#include "gui/Wait.h"
 #include "gui/XProbe.h"
 #include "qt/artwork/Artwork.h"
 #include "store/AppointmentFile.h"
@@ -33,17 +34,6 @@ namespace brindle::test {
 namespace {
 
 constexpr int kStartTimeoutMs = 15000;
-
-bool WaitFor(const std::function<bool()>& done, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() >= ms)
-            return false;
-        QThread::msleep(40);
-    }
-    return true;
-}
 
 // Moves the pointer into the window (the keyboard follows it) and presses the space bar.
 void PressSpace(const XProbe& x, unsigned long window, QPoint at) {
@@ -210,20 +200,21 @@ TEST_F(PlayingProgram, SpaceBarPlaysAndPausesTheMainVideo) {
     PutMainVideo(0, 4, false, false);
     const unsigned long w = StartAndFind();
     ASSERT_NE(w, 0u);
-    QThread::msleep(1500);  // the clip loads during start-up
+    // The clip has loaded once its first frame shows.
+    ASSERT_TRUE(Poll([&] { return Lit(PlayerArea(w)) > 0.5; }, 8000)) << "the player is black";
     const QPoint onBackground(20, 300);
     EXPECT_FALSE(Moving(w)) << "plays before it is asked to";
 
     PressSpace(x, w, onBackground);
-    EXPECT_TRUE(WaitFor([&] { return Moving(w, 300); }, 8000)) << "space did not play";
+    EXPECT_TRUE(Poll([&] { return Moving(w, 300); }, 8000)) << "space did not play";
     Save(x.Grab(w), "LargeForm-playing.png");
 
     PressSpace(x, w, onBackground);
-    QThread::msleep(300);
+    Poll([&] { return !Moving(w, 300); }, 3000);
     EXPECT_FALSE(Moving(w, 800)) << "space did not pause";
 
     PressSpace(x, w, onBackground);
-    EXPECT_TRUE(WaitFor([&] { return Moving(w, 300); }, 8000)) << "space did not play again";
+    EXPECT_TRUE(Poll([&] { return Moving(w, 300); }, 8000)) << "space did not play again";
     EXPECT_EQ(program.Process().state(), QProcess::Running);
 }
 
@@ -233,16 +224,16 @@ TEST_F(PlayingProgram, TheMainVideoShowsItsFirstFrameAtStartAndAgainAfterItEnds)
     ASSERT_NE(w, 0u);
     // Before anything plays, the clip's first frame fills the player (the test pattern is
     // bright; an empty player is black).
-    EXPECT_TRUE(WaitFor([&] { return Lit(PlayerArea(w)) > 0.5; }, 8000)) << "the player is black";
+    EXPECT_TRUE(Poll([&] { return Lit(PlayerArea(w)) > 0.5; }, 8000)) << "the player is black";
     const QImage first = PlayerArea(w);
     Save(x.Grab(w), "LargeForm-first-frame.png");
     EXPECT_FALSE(Moving(w)) << "plays before it is asked to";
 
     PressSpace(x, w, QPoint(20, 300));
-    EXPECT_TRUE(WaitFor([&] { return Moving(w, 300); }, 8000)) << "space did not play";
-    ASSERT_TRUE(WaitFor([&] { return !Moving(w, 500); }, 10000)) << "the clip did not end";
+    EXPECT_TRUE(Poll([&] { return Moving(w, 300); }, 8000)) << "space did not play";
+    ASSERT_TRUE(Poll([&] { return !Moving(w, 500); }, 10000)) << "the clip did not end";
     // Stopped at its start: the first frame again, not a black rectangle.
-    EXPECT_TRUE(WaitFor([&] { return Changed(PlayerArea(w), first) < 0.02; }, 4000))
+    EXPECT_TRUE(Poll([&] { return Changed(PlayerArea(w), first) < 0.02; }, 4000))
         << "not the first frame after the end";
     Save(x.Grab(w), "LargeForm-after-clip.png");
     EXPECT_GT(Lit(PlayerArea(w)), 0.5);
@@ -253,7 +244,9 @@ TEST_F(PlayingProgram, FullScreenClipCoversTheScreenAndComesBackShapedAtItsEndPo
     PutMainVideo(0.5f, 2.5f, true, false);
     const unsigned long w = StartAndFind();
     ASSERT_NE(w, 0u);
-    QThread::msleep(1500);
+    // Loaded and set to its start point: a frame of the clip that stays.
+    ASSERT_TRUE(Poll([&] { return Lit(PlayerArea(w)) > 0.5 && !Moving(w, 500); }, 8000))
+        << "no still frame in the player";
     const QRect home = x.Geometry(w);
     ASSERT_EQ(VideoArea(w), ToQRect(DesignFor('L').Player));
     const auto shaped = x.Shape(w);
@@ -264,22 +257,25 @@ TEST_F(PlayingProgram, FullScreenClipCoversTheScreenAndComesBackShapedAtItsEndPo
     QElapsedTimer clock;
     PressSpace(x, w, QPoint(20, 300));
     clock.start();
-    ASSERT_TRUE(WaitFor([&] { return x.Geometry(w) == screen; }, 8000))
+    ASSERT_TRUE(Poll([&] { return x.Geometry(w) == screen; }, 8000))
         << "not full screen: " << x.Geometry(w).width() << "x" << x.Geometry(w).height();
     const qint64 coveredAt = clock.elapsed();
     // Unshaped: one rectangle, the whole screen; the video fills it (nothing of the frame left).
     const auto full = x.Shape(w);
     ASSERT_EQ(full.size(), 1u);
     EXPECT_EQ(full[0].size(), screen.size());
-    QThread::msleep(300);
+    const QImage frame = art::Background('L').convertToFormat(QImage::Format_RGB32);
+    const auto cornerOf = [&](const QImage& img) {
+        return img.copy(QRect(QPoint(0, 0), frame.size()));
+    };
+    Poll([&] { return Changed(cornerOf(x.Grab(w)), frame) > 0.6; }, 3000);
     const QImage covering = x.Grab(w);
     Save(covering, "LargeForm-fullscreen.png");
-    const QImage frame = art::Background('L').convertToFormat(QImage::Format_RGB32);
-    EXPECT_GT(Changed(covering.copy(QRect(QPoint(0, 0), frame.size())), frame), 0.6);
+    EXPECT_GT(Changed(cornerOf(covering), frame), 0.6);
     EXPECT_EQ(VideoArea(w), QRect(QPoint(0, 0), screen.size()));
 
     // Back at the end point (2 s of clip, within a tick): shaped, at its place, its own size.
-    ASSERT_TRUE(WaitFor([&] { return x.Geometry(w) == home && x.Shape(w).size() > 1; }, 10000))
+    ASSERT_TRUE(Poll([&] { return x.Geometry(w) == home && x.Shape(w).size() > 1; }, 10000))
         << "did not come back";
     const qint64 backAt = clock.elapsed();
     std::printf("[ figure ] full screen after %lld ms, back after %lld ms\n",
@@ -291,7 +287,7 @@ TEST_F(PlayingProgram, FullScreenClipCoversTheScreenAndComesBackShapedAtItsEndPo
     // The window looks as it did before the clip, once it has been drawn again.
     QElapsedTimer drawing;
     drawing.start();
-    EXPECT_TRUE(WaitFor([&] { return Changed(x.Grab(w), before) < 0.01; }, 8000))
+    EXPECT_TRUE(Poll([&] { return Changed(x.Grab(w), before) < 0.01; }, 8000))
         << "the window does not look as before";
     std::printf("[ figure ] drawn as before %lld ms after it came back\n",
                 static_cast<long long>(drawing.elapsed()));
@@ -305,15 +301,15 @@ TEST_F(PlayingProgram, WhatALoopingClipCostsWhilePlaying) {
     PutMainVideo(0, 4, false, true);
     const unsigned long w = StartAndFind();
     ASSERT_NE(w, 0u);
-    QThread::msleep(2000);
+    ASSERT_TRUE(Poll([&] { return Lit(PlayerArea(w)) > 0.5; }, 8000)) << "the player is black";
     const qint64 pid = program.Process().processId();
 
     const ProcessUse idleStart = UseOf(pid);
-    QThread::msleep(5000);
+    QThread::msleep(5000);  // a span of idling to measure
     const ProcessUse idleEnd = UseOf(pid);
 
     PressSpace(x, w, QPoint(20, 300));
-    ASSERT_TRUE(WaitFor([&] { return Moving(w, 300); }, 8000));
+    ASSERT_TRUE(Poll([&] { return Moving(w, 300); }, 8000));
     const ProcessUse playStart = UseOf(pid);
     QElapsedTimer t;
     t.start();

@@ -5,17 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSystemTrayIcon>
-#include <QThread>
 
 #include "about/AboutForm.h"
 #include "calendar/CalendarDesign.h"
 #include "gui/GuiApp.h"
 #include "gui/ProgramUnderTest.h"
+#include "gui/Wait.h"
 #include "gui/XInput.h"
 #include "gui/XProbe.h"
 #include "preferences/PreferencesForm.h"
@@ -52,10 +51,6 @@ void AltKey(KeySym keysym) {
     XTestFakeKeyEvent(dpy, alt, False, CurrentTime);
     XSync(dpy, False);
     XCloseDisplay(dpy);
-}
-
-QPoint Centre(const Control& c) {
-    return {int(c.Left + c.Width / 2), int(c.Top + c.Height / 2)};
 }
 
 // A point of the large window where the preferences picture is drawn (not see-through), or
@@ -192,35 +187,36 @@ TEST_F(PreferencesInProgram, SmallAndEnterSwitchTheWindowAndTheSettingsFileHolds
     program.Start();
     const auto large = x.WaitForRole(QStringLiteral("LargeForm"), kStartTimeoutMs);
     ASSERT_TRUE(large.has_value());
-    QThread::msleep(300);
+    ASSERT_TRUE(x.WaitUntilDrawn(*large, 5000));
 
     const QPoint on = OnPreferencesPicture();
     ASSERT_GE(on.x(), 0);
     x.Click(*large, on, 1);
     const auto prefs = x.WaitForRole(QStringLiteral("frmPreferences"), 5000);
     ASSERT_TRUE(prefs.has_value());
-    QThread::msleep(300);
+    ASSERT_TRUE(x.WaitUntilDrawn(*prefs, 5000));
 
-    // "Small" inside its frame, then "Enter".
+    // "Small" inside its frame (its button shows it checked), then "Enter".
     const PreferencesForm layout;
     const Control& small = layout.OptScreenSize[1];
+    const QImage unchecked = x.Grab(*prefs);
     x.Click(*prefs,
             QPoint(int(layout.Frame1.Left + small.Left) + 8,
                    int(layout.Frame1.Top + small.Top + small.Height / 2)),
             1);
-    QThread::msleep(200);
+    EXPECT_TRUE(Poll([&] { return x.Grab(*prefs) != unchecked; }, 3000));
     x.Click(*prefs, Centre(layout.Enter), 1);
 
     EXPECT_TRUE(x.WaitForRole(QStringLiteral("SmallForm"), 5000).has_value());
     EXPECT_TRUE(x.WaitUntilGone(QStringLiteral("LargeForm"), 5000));
     EXPECT_TRUE(x.WaitUntilGone(QStringLiteral("frmPreferences"), 5000));
-    QElapsedTimer t;
-    t.start();
-    Bytes settings = program.ReadFile("VOD.amc");
-    while ((settings.size() < 3 || settings[2] != 'S') && t.elapsed() < 5000) {
-        QThread::msleep(50);
-        settings = program.ReadFile("VOD.amc");
-    }
+    Bytes settings;
+    Poll(
+        [&] {
+            settings = program.ReadFile("VOD.amc");
+            return settings.size() >= 3 && settings[2] == 'S';
+        },
+        5000);
     ASSERT_GE(settings.size(), 3u);
     EXPECT_EQ(settings[2], 'S');
     if (const auto w = x.FindByRole(QStringLiteral("SmallForm"))) {

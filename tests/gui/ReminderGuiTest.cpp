@@ -200,8 +200,9 @@ TEST_F(ReminderInProgram, ADueAppointmentRaisesTheWindowPlaysItsClipAndShowsItsM
 
     const auto memo = probe.WaitForRole(QStringLiteral("frmMemo"), 20000);
     ASSERT_TRUE(memo.has_value()) << "no memo";
-    QThread::msleep(800);
-    EXPECT_TRUE(cover.IsUnder(*w)) << "the calendar window did not come up";
+    EXPECT_TRUE(Poll([&] { return cover.IsUnder(*w); }, 3000))
+        << "the calendar window did not come up";
+    EXPECT_TRUE(probe.WaitUntilDrawn(*memo, 5000));
     const QRect m = probe.Geometry(*memo);
     EXPECT_EQ(m.size(), QSize(kMemoWidth, kMemoHeight));
     EXPECT_NEAR(m.center().x(), g.center().x(), 1);
@@ -217,10 +218,9 @@ TEST_F(ReminderInProgram, ADueAppointmentRaisesTheWindowPlaysItsClipAndShowsItsM
     const QRect band(int(player.Left) + 4, int(player.Top) + 4, int(player.Width) - 8,
                      std::max(8, m.top() - g.top() - int(player.Top) - 8));
     const QImage a = probe.Grab(*w).copy(band);
-    QThread::msleep(700);
-    const QImage b = probe.Grab(*w).copy(band);
+    EXPECT_TRUE(Poll([&] { return Changed(a, probe.Grab(*w).copy(band)) > 0.02; }, 3000))
+        << "the clip does not play";
     Save(probe.Grab(*w), "ReminderShown.png");
-    EXPECT_GT(Changed(a, b), 0.02) << "the clip does not play";
     // The memo's heading is drawn: inside the note, below its caption, a blank note is light
     // through and through, while the heading's letters are dark.
     const QImage note = probe.Grab(*memo);
@@ -238,6 +238,7 @@ TEST_F(ReminderInProgram, ADueAppointmentRaisesTheWindowPlaysItsClipAndShowsItsM
     const auto box = x.WaitForMessageBox(QStringLiteral("Brindle"), 5000);
     ASSERT_TRUE(box.has_value()) << "no delayed-reminder question";
     EXPECT_TRUE(probe.WaitUntilGone(QStringLiteral("frmMemo"), 3000));
+    ASSERT_TRUE(probe.WaitUntilDrawn(*box, 5000));
     x.Focus(*box);
     x.Key("Return");
     ASSERT_TRUE(Poll([&] { return !x.FindUntitledRole(QStringLiteral("Brindle")); }, 5000));
@@ -245,7 +246,7 @@ TEST_F(ReminderInProgram, ADueAppointmentRaisesTheWindowPlaysItsClipAndShowsItsM
         EXPECT_TRUE(Poll([&] { return BrindleTrayIcons() >= 1; }, 5000))
             << "the tray icon did not come back";
     }
-    QThread::msleep(3000);
+    QThread::msleep(3000);  // a span in which the delayed memo must not come back
     EXPECT_FALSE(probe.FindByRole(QStringLiteral("frmMemo")).has_value())
         << "the memo came back before its delayed time";
     EXPECT_EQ(CapsLocked(), capsBefore);
@@ -277,14 +278,15 @@ TEST_F(ReminderInProgram, ARestartInsideItsWindowShowsOnlyAnUnansweredMemoAgain)
         const auto memo = probe.WaitForRole(QStringLiteral("frmMemo"), 20000);
         ASSERT_TRUE(memo.has_value()) << "no memo";
         if (answered) {
-            QThread::msleep(300);
+            ASSERT_TRUE(probe.WaitUntilDrawn(*memo, 5000));
             x.Click(*memo, QPoint(kMemoWidth / 2, kMemoHeight / 2));
             const auto box = x.WaitForMessageBox(QStringLiteral("Brindle"), 5000);
             ASSERT_TRUE(box.has_value()) << "no delayed-reminder question";
+            ASSERT_TRUE(probe.WaitUntilDrawn(*box, 5000));
             x.Focus(*box);
             x.Key("n");  // No
             ASSERT_TRUE(Poll([&] { return !x.FindUntitledRole(QStringLiteral("Brindle")); }, 5000));
-            QThread::msleep(1500);
+            QThread::msleep(1500);  // a few ticks in which the answered memo must stay away
             EXPECT_FALSE(probe.FindByRole(QStringLiteral("frmMemo")).has_value());
         }
         run.Stop();
@@ -329,10 +331,20 @@ TEST_F(ReminderInProgram, IdleCpuDoesNotGrowWithTheStore) {
         idle.Start();
         const auto w = probe.WaitForRole(QStringLiteral("LargeForm"), 15000);
         EXPECT_TRUE(w.has_value());
-        QThread::msleep(2000);  // start-up done
         const qint64 pid = idle.Process().processId();
+        // Start-up is done once the window is drawn and the process has gone quiet.
+        if (w) {
+            EXPECT_TRUE(probe.WaitUntilDrawn(*w, 5000));
+        }
+        Poll(
+            [&] {
+                const double at = CpuSeconds(pid);
+                QThread::msleep(300);
+                return CpuSeconds(pid) - at < 0.005;
+            },
+            5000);
         const double before = CpuSeconds(pid);
-        QThread::msleep(10000);
+        QThread::msleep(10000);  // the span of idling measured
         const double used = CpuSeconds(pid) - before;
         EXPECT_FALSE(probe.FindByRole(QStringLiteral("frmMemo")).has_value());
         idle.Stop();

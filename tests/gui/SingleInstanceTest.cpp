@@ -14,6 +14,7 @@
 
 #include "gui/GuiApp.h"
 #include "gui/ProgramUnderTest.h"
+#include "gui/Wait.h"
 #include "gui/XCover.h"
 #include "gui/XInput.h"
 #include "gui/XProbe.h"
@@ -57,6 +58,7 @@ TEST(OneProgramPerFolder, ASecondStartLeavesTheFirstAloneAndAKilledOneDoesNotBlo
     ASSERT_FALSE(cover.IsUnder(*window)) << "the cover should start above the window";
     // The user has just worked in the covering window.
     x.Click(cover.Id(), QPoint(20, 20), 1);
+    // Time for a window manager to give the cover the focus: on a bare display nothing shows it.
     QThread::msleep(300);
     const QString program = QString::fromStdString((first.Folder() / "brindle").string());
 
@@ -69,15 +71,10 @@ TEST(OneProgramPerFolder, ASecondStartLeavesTheFirstAloneAndAKilledOneDoesNotBlo
     EXPECT_EQ(first.Process().state(), QProcess::Running);
     EXPECT_TRUE(x.FindByRole(QStringLiteral("LargeForm")));
     // The running program came to the front.
-    QElapsedTimer waited;
-    waited.start();
-    while (!cover.IsUnder(*window) && waited.elapsed() < 5000)
-        QThread::msleep(50);
-    EXPECT_TRUE(cover.IsUnder(*window)) << "the first window did not come to the front";
-    waited.restart();
-    while (!HasFocus(*window) && waited.elapsed() < 3000)
-        QThread::msleep(50);
-    EXPECT_TRUE(HasFocus(*window)) << "the keys do not go to the window brought to the front";
+    EXPECT_TRUE(Poll([&] { return cover.IsUnder(*window); }, 5000))
+        << "the first window did not come to the front";
+    EXPECT_TRUE(Poll([&] { return HasFocus(*window); }, 3000))
+        << "the keys do not go to the window brought to the front";
 
     // A program killed outright leaves its lock behind; the next start runs all the same.
     ::kill(static_cast<pid_t>(first.Process().processId()), SIGKILL);

@@ -13,9 +13,13 @@ namespace brindle::test {
 inline bool Poll(const std::function<bool()>& done, int ms) {
     QElapsedTimer t;
     t.start();
-    while (!done() && t.elapsed() < ms)
+    for (;;) {
+        if (done())
+            return true;
+        if (t.elapsed() >= ms)
+            return false;
         QThread::msleep(25);
-    return done();
+    }
 }
 
 // The centre of a rectangle or control of a form, in the form's pixels.

@@ -69,7 +69,7 @@ TEST(UnderAWindowManager, AMoveWithAltDragHoldsForTheSession) {
     program.Start();
     const auto w = x.WaitForRole(QStringLiteral("LargeForm"), kStartMs);
     ASSERT_TRUE(w);
-    QThread::msleep(500);
+    ASSERT_TRUE(x.WaitUntilDrawn(*w, 5000));
     const QRect before = x.Geometry(*w);
     const QPoint by(-150, 120);
     // Grab the frame's plain edge next to the month, where no control lies.
@@ -78,9 +78,9 @@ TEST(UnderAWindowManager, AMoveWithAltDragHoldsForTheSession) {
     EXPECT_TRUE(Poll([&] { return x.Geometry(*w).topLeft() == moved; }, 3000))
         << "the window is at " << x.Geometry(*w).x() << "," << x.Geometry(*w).y();
     // Ticks and clicks refresh the window from its form: it stays where the user put it.
-    QThread::msleep(2500);
+    QThread::msleep(2500);  // a few ticks, each of which could put it back
     x.Click(*w, QPoint(before.width() / 2, before.height() / 2), 1);
-    QThread::msleep(800);
+    QThread::msleep(800);  // time for the click's refresh to move it, were it to
     const QRect after = x.Geometry(*w);
     EXPECT_EQ(after.topLeft(), moved)
         << "the window went back to " << after.x() << "," << after.y();
@@ -100,7 +100,7 @@ TEST(UnderAWindowManager, AWindowLargerThanTheScreenStartsInsideIt) {
     qunsetenv("QT_SCALE_FACTOR");
     const auto w = x.WaitForRole(QStringLiteral("LargeForm"), kStartMs);
     ASSERT_TRUE(w);
-    QThread::msleep(1500);
+    ASSERT_TRUE(x.WaitUntilDrawn(*w, 5000));
     const QRect g = x.Geometry(*w);
     const QRect screen = x.ScreenRect();
     EXPECT_EQ(g.size(), QSize(1460, 1200));

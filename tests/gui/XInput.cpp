@@ -1,6 +1,7 @@
 #include "gui/XInput.h"
 
-#include <QElapsedTimer>
+#include "gui/Wait.h"
+
 #include <QRect>
 #include <QThread>
 #include <functional>
@@ -192,14 +193,9 @@ std::optional<unsigned long> XInput::FindUntitledRole(const QString& title) cons
 }
 
 std::optional<unsigned long> XInput::WaitForMessageBox(const QString& title, int ms) const {
-    QElapsedTimer t;
-    t.start();
-    do {
-        if (auto w = FindUntitledRole(title))
-            return w;
-        QThread::msleep(20);
-    } while (t.elapsed() < ms);
-    return std::nullopt;
+    std::optional<unsigned long> found;
+    Poll([&] { return (found = FindUntitledRole(title)).has_value(); }, ms);
+    return found;
 }
 
 }  // namespace brindle::test

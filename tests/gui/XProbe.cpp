@@ -1,7 +1,7 @@
 #include "gui/XProbe.h"
 
-#include <QElapsedTimer>
-#include <QThread>
+#include "gui/Wait.h"
+
 #include <cstdio>
 #include <functional>
 
@@ -100,25 +100,13 @@ std::optional<unsigned long> XProbe::FindByRole(const QString& role) const {
 }
 
 std::optional<unsigned long> XProbe::WaitForRole(const QString& role, int ms) const {
-    QElapsedTimer t;
-    t.start();
-    do {
-        if (auto w = FindByRole(role))
-            return w;
-        QThread::msleep(20);
-    } while (t.elapsed() < ms);
-    return std::nullopt;
+    std::optional<unsigned long> found;
+    Poll([&] { return (found = FindByRole(role)).has_value(); }, ms);
+    return found;
 }
 
 bool XProbe::WaitUntilGone(const QString& role, int ms) const {
-    QElapsedTimer t;
-    t.start();
-    do {
-        if (!FindByRole(role))
-            return true;
-        QThread::msleep(20);
-    } while (t.elapsed() < ms);
-    return false;
+    return Poll([&] { return !FindByRole(role); }, ms);
 }
 
 QRect XProbe::Geometry(unsigned long window) const {
@@ -151,17 +139,54 @@ QImage XProbe::Grab(unsigned long window) const {
     Display* dpy = D(display_);
     const QRect g = Geometry(window);
     // Grab from the root so that what lies on top (and the cut-away outline) shows as on screen.
-    XImage* img = XGetImage(dpy, DefaultRootWindow(dpy), g.x(), g.y(), unsigned(g.width()),
-                            unsigned(g.height()), AllPlanes, ZPixmap);
+    // Only the part on the screen can be read; the rest of the window stays black.
+    const QRect on = g & ScreenRect();
+    if (on.isEmpty())
+        return {};
+    XImage* img = XGetImage(dpy, DefaultRootWindow(dpy), on.x(), on.y(), unsigned(on.width()),
+                            unsigned(on.height()), AllPlanes, ZPixmap);
     if (!img)
         return {};
     QImage out(g.width(), g.height(), QImage::Format_RGB32);
-    for (int y = 0; y < g.height(); ++y) {
-        for (int x = 0; x < g.width(); ++x)
-            out.setPixel(x, y, QRgb(XGetPixel(img, x, y)) | 0xFF000000);
+    out.fill(Qt::black);
+    const QPoint offset = on.topLeft() - g.topLeft();
+    for (int y = 0; y < on.height(); ++y) {
+        for (int x = 0; x < on.width(); ++x)
+            out.setPixel(offset.x() + x, offset.y() + y, QRgb(XGetPixel(img, x, y)) | 0xFF000000);
     }
     XDestroyImage(img);
     return out;
+}
+
+bool XProbe::WaitUntilDrawn(unsigned long window, int ms) const {
+    // Every third pixel across and down: how many differ from the first one, and from `before`.
+    const auto count = [](const QImage& img, const QImage& before, int& other, int& changed) {
+        other = changed = 0;
+        const bool compare = before.size() == img.size();
+        const QRgb first = img.pixel(0, 0);
+        int n = 0;
+        for (int y = 0; y < img.height(); y += 3) {
+            for (int x = 0; x < img.width(); x += 3, ++n) {
+                other += img.pixel(x, y) != first ? 1 : 0;
+                changed += !compare || img.pixel(x, y) != before.pixel(x, y) ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    QImage last;
+    return Poll(
+        [&] {
+            QImage now = Grab(window);
+            if (now.isNull())
+                return false;
+            int other = 0, changed = 0;
+            const int n = count(now, last, other, changed);
+            last = std::move(now);
+            // A shaped window shows what lies behind its cut-away corners, which may move (a
+            // playing clip): a hundredth of the picture may change.
+            return other > 0 && changed * 100 <= n;
+        },
+        ms);
 }
 
 void XProbe::Click(unsigned long window, QPoint at, int button) const {

@@ -29,6 +29,10 @@ class XProbe {
     // The rectangles of the window's bounding shape (one rectangle: not shaped).
     std::vector<QRect> Shape(unsigned long window) const;
     QImage Grab(unsigned long window) const;
+    // Waits up to `ms` for the window to show a finished picture: more than one colour, and the
+    // same (but for a hundredth) in two reads in a row. A window the program has painted is one
+    // that takes input.
+    bool WaitUntilDrawn(unsigned long window, int ms) const;
     // Presses and releases `button` (1 left, 2 middle, 3 right) at a point of the window.
     void Click(unsigned long window, QPoint at, int button) const;
 

@@ -54,9 +54,11 @@ TEST(MasketteShape, SeeThroughPixelsShowTheWindowBehindAndLetClicksThrough) {
     control->Events.Click = [&] { ++clicks; };
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    QTest::qWait(200);
-
     const QPoint corner = window->mapToGlobal(QPoint(30, 30));
+    static_cast<void>(QTest::qWaitFor([&] {
+        return ScreenPixel(corner + QPoint(3, 3)) == kBehind &&
+               ScreenPixel(corner + QPoint(20, 20)) == kWhite;
+    }));
     EXPECT_EQ(ScreenPixel(corner + QPoint(3, 3)), kBehind);
     EXPECT_EQ(ScreenPixel(corner + QPoint(20, 20)), kWhite);
 
@@ -87,16 +89,20 @@ TEST(MasketteShape, ATopLevelControlIsCutToItsShape) {
     widget->move(330, 330);
     widget->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(widget.get()));
-    QTest::qWait(200);
     const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+    static_cast<void>(QTest::qWaitFor([&] {
+        return ScreenPixel(at + QPoint(3, 3)) == kBehind &&
+               ScreenPixel(at + QPoint(20, 20)) == kWhite;
+    }));
     EXPECT_EQ(ScreenPixel(at + QPoint(3, 3)), kBehind);
     EXPECT_EQ(ScreenPixel(at + QPoint(20, 20)), kWhite);
     // Cls after drawing restores the same shape.
     control->SetScaleMode(kPixels);
     control->DrawLine(2, 2, 2, 38, Colour{0x0000FF});
-    QTest::qWait(200);
+    static_cast<void>(
+        QTest::qWaitFor([&] { return ScreenPixel(at + QPoint(2, 20)) == 0xFFFF0000; }));
     EXPECT_EQ(ScreenPixel(at + QPoint(2, 20)), 0xFFFF0000);
     control->Cls();
-    QTest::qWait(200);
+    static_cast<void>(QTest::qWaitFor([&] { return ScreenPixel(at + QPoint(2, 20)) == kBehind; }));
     EXPECT_EQ(ScreenPixel(at + QPoint(2, 20)), kBehind);
 }
