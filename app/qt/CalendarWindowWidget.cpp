@@ -1,6 +1,5 @@
 #include "qt/CalendarWindowWidget.h"
 
-#include <QBitmap>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -43,14 +42,9 @@ using art::PictureList;
 const QRegion& OutlineOf(char size) {
     static std::map<char, QRegion> cache;
     auto it = cache.find(size);
-    if (it == cache.end()) {
-        const QImage bg = art::Background(size).convertToFormat(QImage::Format_RGB32);
-        // The mask image's colour table turns "in colour" bits into the bitmap's colour0, so
-        // MaskInColor leaves exactly the pixels that differ from the mask colour in the region.
-        const QImage mask =
-            bg.createMaskFromColor(0xFF000000 | art::kWindowMaskColor, Qt::MaskInColor);
-        it = cache.emplace(size, QRegion(QBitmap::fromImage(mask))).first;
-    }
+    if (it == cache.end())
+        it =
+            cache.emplace(size, art::OutlineOf(art::Background(size), art::kWindowMaskColor)).first;
     return it->second;
 }
 

@@ -196,6 +196,38 @@ QIcon AppIcon() {
     return icon;
 }
 
+QRegion OutlineOf(const QImage& picture, QRgb cut) {
+    const QImage img = picture.convertToFormat(QImage::Format_RGB32);
+    std::vector<QRect> rects;
+    std::size_t band = 0;  // the first rectangle of the last band
+    std::vector<std::pair<int, int>> runs, last;
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        runs.clear();
+        for (int x = 0, w = img.width(); x < w;) {
+            while (x < w && (line[x] & 0xFFFFFF) == cut)
+                ++x;
+            const int start = x;
+            while (x < w && (line[x] & 0xFFFFFF) != cut)
+                ++x;
+            if (x > start)
+                runs.emplace_back(start, x - start);
+        }
+        if (!runs.empty() && runs == last && rects.back().bottom() == y - 1) {
+            for (std::size_t i = band; i < rects.size(); ++i)
+                rects[i].setBottom(y);  // the same row again: the band grows
+        } else if (!runs.empty()) {
+            band = rects.size();
+            for (const auto& [x, width] : runs)
+                rects.emplace_back(x, y, width, 1);
+        }
+        last.swap(runs);
+    }
+    QRegion region;
+    region.setRects(rects.data(), static_cast<int>(rects.size()));
+    return region;
+}
+
 QImage SpacePicture() {
     return PaintSpace();
 }

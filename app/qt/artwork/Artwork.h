@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QRegion>
 #include <string>
 
 namespace brindle::art {
@@ -55,6 +56,10 @@ const char* ListName(PictureList list);
 
 // "space.jpg": the picture shown in the player for a new appointment (516 x 377).
 QImage SpacePicture();
+
+// The pixels of `picture` whose colour is not `cut` (0xRRGGBB), as a region of bands of equal
+// rows, the way the X server keeps a window's shape.
+QRegion OutlineOf(const QImage& picture, QRgb cut);
 
 // See-through colours of the masked pictures, as 0xRRGGBB.
 inline constexpr QRgb kYearMaskColor = 0xC1C1C1;
