@@ -211,16 +211,7 @@ void CalendarWindowWidget::BindTray() {
     }
     tray_ = new QSystemTrayIcon(art::AppIcon(), this);
     tray_->setContextMenu(menu_);
-    tray_->setObjectName(QStringLiteral("cSysTray1"));
-    // The icon goes into the tray as soon as the event loop runs, right after the window's first
-    // frame has been sent: finding the desktop's tray asks the X server (and the session bus) and
-    // waits for the answers, which need not hold up the window.
-    QTimer::singleShot(0, this, [this] {
-        if (!calendar_)
-            return;
-        Bind<TrayIconBinding>(QStringLiteral("cSysTray1"), tray_, calendar_->cSysTray1);
-        Refresh();
-    });
+    Bind<TrayIconBinding>(QStringLiteral("cSysTray1"), tray_, calendar_->cSysTray1);
 }
 
 void CalendarWindowWidget::BindTimer() {
