@@ -1,6 +1,5 @@
 #include "qt/FormWindow.h"
 
-#include <QBitmap>
 #include <QKeyEvent>
 #include <QMoveEvent>
 #include <QPushButton>
@@ -12,6 +11,7 @@
 #include "platform/Form.h"
 #include "qt/Accessibility.h"
 #include "qt/X11Window.h"
+#include "qt/artwork/Artwork.h"
 
 namespace brindle::qt {
 
@@ -117,11 +117,7 @@ void FormWindow::CutToMaskColour(bool cut, const QImage& picture, std::uint32_t 
         clearMask();
         return;
     }
-    // The mask image's colour table turns "in colour" bits into the bitmap's colour0, so
-    // MaskInColor leaves exactly the pixels that differ from the mask colour in the region.
-    const QImage mask = picture.convertToFormat(QImage::Format_RGB32)
-                            .createMaskFromColor(0xFF000000 | maskColor, Qt::MaskInColor);
-    setMask(QRegion(QBitmap::fromImage(mask)));
+    setMask(art::OutlineOf(picture, maskColor & 0xFFFFFF));
 }
 
 void FormWindow::PlaceWindow() {

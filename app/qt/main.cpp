@@ -10,7 +10,12 @@
 #include "qt/DesktopEntry.h"
 #include "qt/ProgramHost.h"
 #include "qt/SingleInstance.h"
+#include "qt/artwork/DrawnAhead.h"
 #include "qt/player/QtMoviePlayer.h"
+
+// The pictures the build drew (app/CMakeLists.txt).
+extern "C" const unsigned char brindle_drawn_ahead[];
+extern "C" const unsigned char brindle_drawn_ahead_end[];
 
 namespace {
 
@@ -68,6 +73,9 @@ int main(int argc, char** argv) {
             return 1;
     }
 
+    brindle::art::UseDrawnAhead(
+        brindle_drawn_ahead,
+        static_cast<std::size_t>(brindle_drawn_ahead_end - brindle_drawn_ahead));
     brindle::qt::ProgramHost host(folder, [](QWidget* window) {
         return std::make_unique<brindle::qt::QtMoviePlayer>(window);
     });

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QBitmap>
+
 #include <cmath>
 #include <vector>
 
@@ -248,6 +250,35 @@ TEST_F(ArtworkTest, MaskedPicturesAreSeeThroughAroundTheirInkWithoutHalo) {
     EXPECT_EQ(Rgb(DayIndicator(), 19, 20), kIndicatorMaskColor);
     for (char size : kSizes)
         EXPECT_EQ(Rgb(PreferencesPicture(size), 0, 0), kPreferencesMaskColor);
+}
+
+// The window's outline holds exactly the background's pixels that are not the mask colour: the
+// same area as the mask Qt makes from the colour, for every size, and for a small picture with
+// holes, rows that repeat and rows with nothing.
+TEST_F(ArtworkTest, TheOutlineIsEveryPixelButTheMaskColour) {
+    auto byMask = [](const QImage& picture, QRgb cut) {
+        const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+        return QRegion(
+            QBitmap::fromImage(rgb.createMaskFromColor(0xFF000000 | cut, Qt::MaskInColor)));
+    };
+    for (char size : kSizes) {
+        SCOPED_TRACE(size);
+        const QImage& bg = Background(size);
+        const QRegion outline = OutlineOf(bg, kWindowMaskColor);
+        EXPECT_TRUE((outline ^ byMask(bg, kWindowMaskColor)).isEmpty());
+        EXPECT_LT(outline.rectCount(), bg.height() * 4);  // bands, not a rectangle per run
+    }
+    const char* rows[] = {"#..#.", "#..#.", ".....", "#####", "#####", ".#.#.", "#...#"};
+    QImage small(5, 7, QImage::Format_RGB32);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 5; ++x)
+            small.setPixel(x, y, rows[y][x] == '#' ? 0xFF102030 : 0xFFFFFFFF);
+    const QRegion outline = OutlineOf(small, 0xFFFFFF);
+    EXPECT_TRUE((outline ^ byMask(small, 0xFFFFFF)).isEmpty());
+    EXPECT_EQ(outline.boundingRect(), QRect(0, 0, 5, 7));
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(outline.contains(QPoint(x, y)), rows[y][x] == '#') << x << "," << y;
 }
 
 }  // namespace

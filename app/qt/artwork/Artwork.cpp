@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "calendar/CalendarDesign.h"
+#include "qt/artwork/DrawnAhead.h"
 #include "qt/artwork/FrameArt.h"
 #include "qt/artwork/ListArt.h"
 #include "qt/artwork/SmallArt.h"
@@ -53,13 +54,51 @@ const QImage& None() {
     return none;
 }
 
+char Letter(char size) {
+    return size == 'M' || size == 'S' ? size : 'L';
+}
+
+// The picture drawn ahead under `name`, else the one `paint` draws (or has drawn).
+template <typename Paint>
+const QImage& AheadOr(const std::string& name, Paint paint) {
+    if (const QImage* ahead = DrawnAhead(name))
+        return *ahead;
+    return paint();
+}
+
 }  // namespace
 
+std::string PictureName(char size, const char* kind, int k) {
+    std::string name = std::string(1, Letter(size)) + "." + kind;
+    if (k > 0)
+        name += "." + std::to_string(k);
+    return name;
+}
+
+const char* ListName(PictureList list) {
+    switch (list) {
+        case PictureList::LeftDays:
+            return "LeftDays";
+        case PictureList::BotDays:
+            return "BotDays";
+        case PictureList::RightDays:
+            return "RightDays";
+        case PictureList::Month:
+            return "Month";
+        case PictureList::Year:
+            return "Year";
+    }
+    return "";
+}
+
 const QImage& Background(char size) {
-    return ArtFor(size).background;
+    return AheadOr(PictureName(size, "Background"),
+                   [&]() -> const QImage& { return ArtFor(size).background; });
 }
 
 const QImage& ListPicture(char size, PictureList list, int k) {
+    if (const QImage* ahead = DrawnAhead(PictureName(size, ListName(list), k)))
+        return *ahead;
     SizeArt& art = ArtFor(size);
     const CalendarDesign& d = art.d;
     auto strip = [&](int n, Strip which) -> const QImage& {
@@ -89,6 +128,8 @@ const QImage& ListPicture(char size, PictureList list, int k) {
 const QImage& Cover(char size, int n) {
     if (n < 1 || n > 3)
         return None();
+    if (const QImage* ahead = DrawnAhead(PictureName(size, "Cover", n)))
+        return *ahead;
     SizeArt& art = ArtFor(size);
     const Rect& r = art.d.ImgCover[n - 1];
     return Drawn(art.covers[n - 1],
@@ -98,6 +139,8 @@ const QImage& Cover(char size, int n) {
 const QImage& Decoration(char size, int n) {
     if (n < 1 || n > 2)
         return None();
+    if (const QImage* ahead = DrawnAhead(PictureName(size, "Decoration", n)))
+        return *ahead;
     SizeArt& art = ArtFor(size);
     const Rect& r = n == 1 ? art.d.Image1 : art.d.Image2;
     return Drawn(art.decorations[n - 1],
@@ -105,36 +148,84 @@ const QImage& Decoration(char size, int n) {
 }
 
 const QImage& DayIndicator() {
-    static const QImage img = PaintDayIndicator();
-    return img;
+    return AheadOr("DayIndicator", []() -> const QImage& {
+        static const QImage img = PaintDayIndicator();
+        return img;
+    });
 }
 
 const QImage& PreferencesPicture(char size) {
-    SizeArt& art = ArtFor(size);
-    return Drawn(art.preferences, [&] { return PaintPreferences(art.d); });
+    return AheadOr(PictureName(size, "Preferences"), [&]() -> const QImage& {
+        SizeArt& art = ArtFor(size);
+        return Drawn(art.preferences, [&] { return PaintPreferences(art.d); });
+    });
+}
+
+const QImage& SelectCursorImage() {
+    return AheadOr("SelectCursor", []() -> const QImage& {
+        static const QImage img = PaintSelectCursor();
+        return img;
+    });
 }
 
 QPixmap SelectCursorPixmap() {
-    static const QImage img = PaintSelectCursor();
-    return QPixmap::fromImage(img);
+    return QPixmap::fromImage(SelectCursorImage());
 }
 
 QPoint SelectCursorHotSpot() {
     return QPoint(1, 1);
 }
 
-QIcon AppIcon() {
+const QImage& IconImage(int side) {
     // Images are kept, not pixmaps: a pixmap must not outlive the application object.
-    static const std::vector<QImage> images = [] {
-        std::vector<QImage> out;
-        for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-            out.push_back(PaintIconImage(size));
-        return out;
-    }();
+    static std::array<QImage, std::size(kIconSides)> painted;
+    for (std::size_t i = 0; i < painted.size(); ++i) {
+        if (kIconSides[i] != side)
+            continue;
+        return AheadOr("Icon" + std::to_string(side), [&]() -> const QImage& {
+            return Drawn(painted[i], [&] { return PaintIconImage(side); });
+        });
+    }
+    return None();
+}
+
+QIcon AppIcon() {
     QIcon icon;
-    for (const QImage& img : images)
-        icon.addPixmap(QPixmap::fromImage(img));
+    for (int side : kIconSides)
+        icon.addPixmap(QPixmap::fromImage(IconImage(side)));
     return icon;
+}
+
+QRegion OutlineOf(const QImage& picture, QRgb cut) {
+    const QImage img = picture.convertToFormat(QImage::Format_RGB32);
+    std::vector<QRect> rects;
+    std::size_t band = 0;  // the first rectangle of the last band
+    std::vector<std::pair<int, int>> runs, last;
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        runs.clear();
+        for (int x = 0, w = img.width(); x < w;) {
+            while (x < w && (line[x] & 0xFFFFFF) == cut)
+                ++x;
+            const int start = x;
+            while (x < w && (line[x] & 0xFFFFFF) != cut)
+                ++x;
+            if (x > start)
+                runs.emplace_back(start, x - start);
+        }
+        if (!runs.empty() && runs == last && rects.back().bottom() == y - 1) {
+            for (std::size_t i = band; i < rects.size(); ++i)
+                rects[i].setBottom(y);  // the same row again: the band grows
+        } else if (!runs.empty()) {
+            band = rects.size();
+            for (const auto& [x, width] : runs)
+                rects.emplace_back(x, y, width, 1);
+        }
+        last.swap(runs);
+    }
+    QRegion region;
+    region.setRects(rects.data(), static_cast<int>(rects.size()));
+    return region;
 }
 
 QImage SpacePicture() {

@@ -3,12 +3,15 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QRegion>
+#include <string>
 
 namespace brindle::art {
 
 // All of Brindle's pictures are drawn here from code, for each window size ('L', 'M', 'S'),
 // at the sizes of that size's design (calendar/CalendarDesign.h). Pictures are made once and
-// cached; every call after the first is cheap.
+// cached; every call after the first is cheap. A picture found in the table of pictures drawn
+// ahead (DrawnAhead.h) is taken from there instead of being drawn.
 
 // The picture lists of a calendar window.
 enum class PictureList { LeftDays, BotDays, RightDays, Month, Year };
@@ -40,12 +43,23 @@ const QImage& PreferencesPicture(char size);
 // its tip).
 QPixmap SelectCursorPixmap();
 QPoint SelectCursorHotSpot();
+const QImage& SelectCursorImage();
 
-// The tray and window icon.
+// The tray and window icon, made of one picture for each of these sides.
 QIcon AppIcon();
+inline constexpr int kIconSides[] = {16, 22, 24, 32, 48, 64, 128, 256};
+const QImage& IconImage(int side);
+
+// A picture's name in the table of pictures drawn ahead: "L.Background", "M.Month.3", "Icon16".
+std::string PictureName(char size, const char* kind, int k = 0);
+const char* ListName(PictureList list);
 
 // "space.jpg": the picture shown in the player for a new appointment (516 x 377).
 QImage SpacePicture();
+
+// The pixels of `picture` whose colour is not `cut` (0xRRGGBB), as a region of bands of equal
+// rows, the way the X server keeps a window's shape.
+QRegion OutlineOf(const QImage& picture, QRgb cut);
 
 // See-through colours of the masked pictures, as 0xRRGGBB.
 inline constexpr QRgb kYearMaskColor = 0xC1C1C1;
