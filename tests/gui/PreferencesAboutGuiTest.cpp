@@ -195,16 +195,21 @@ TEST_F(PreferencesInProgram, SmallAndEnterSwitchTheWindowAndTheSettingsFileHolds
     const auto prefs = x.WaitForRole(QStringLiteral("frmPreferences"), 5000);
     ASSERT_TRUE(prefs.has_value());
     ASSERT_TRUE(x.WaitUntilDrawn(*prefs, 5000));
+    // A window manager may still place and focus the new dialog: click once it has.
+    EXPECT_TRUE(x.WaitUntilActive(*prefs, 3000));
 
-    // "Small" inside its frame (its button shows it checked), then "Enter".
+    // "Small" inside its frame, then "Enter" once the choice has moved: "Large" no longer shows
+    // checked (a press or the pointer alone may already change how "Small" looks).
     const PreferencesForm layout;
+    const auto indicator = [&](const Control& option) {
+        return QRect(int(layout.Frame1.Left + option.Left), int(layout.Frame1.Top + option.Top), 16,
+                     int(option.Height));
+    };
     const Control& small = layout.OptScreenSize[1];
-    const QImage unchecked = x.Grab(*prefs);
-    x.Click(*prefs,
-            QPoint(int(layout.Frame1.Left + small.Left) + 8,
-                   int(layout.Frame1.Top + small.Top + small.Height / 2)),
-            1);
-    EXPECT_TRUE(Poll([&] { return x.Grab(*prefs) != unchecked; }, 3000));
+    const QRect largeOption = indicator(layout.OptScreenSize[0]);
+    const QImage before = x.Grab(*prefs).copy(largeOption);
+    x.Click(*prefs, indicator(small).center(), 1);
+    EXPECT_TRUE(Poll([&] { return x.Grab(*prefs).copy(largeOption) != before; }, 3000));
     x.Click(*prefs, Centre(layout.Enter), 1);
 
     EXPECT_TRUE(x.WaitForRole(QStringLiteral("SmallForm"), 5000).has_value());

@@ -40,27 +40,6 @@
 namespace brindle::test {
 namespace {
 
-// Whether the window manager names `window` as the active window; false without one.
-bool ActiveUnderWindowManager(unsigned long window) {
-    Display* dpy = XOpenDisplay(nullptr);
-    if (!dpy)
-        return false;
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, left = 0;
-    unsigned char* data = nullptr;
-    bool active = false;
-    if (XGetWindowProperty(dpy, DefaultRootWindow(dpy),
-                           XInternAtom(dpy, "_NET_ACTIVE_WINDOW", True), 0, 1, False,
-                           AnyPropertyType, &type, &format, &count, &left, &data) == Success &&
-        data && count == 1 && format == 32)
-        active = *reinterpret_cast<unsigned long*>(data) == window;
-    if (data)
-        XFree(data);
-    XCloseDisplay(dpy);
-    return active;
-}
-
 // How much of `a` differs from `b` (same size), 0 to 1.
 double Changed(const QImage& a, const QImage& b) {
     if (a.size() != b.size() || a.isNull())
@@ -217,7 +196,7 @@ TEST_F(ReminderInProgram, ADueAppointmentRaisesTheWindowPlaysItsClipAndShowsItsM
     }
     // Under a window manager the new window is activated, and raised, once the program has
     // taken the pointer's entry into it: the cover goes over it after that.
-    Poll([&] { return ActiveUnderWindowManager(*w); }, 2000);
+    probe.WaitUntilActive(*w, 2000);
     const QRect g = probe.Geometry(*w);
     const Cover cover(g);
     ASSERT_FALSE(cover.IsUnder(*w)) << "the cover should start above the window";

@@ -198,6 +198,36 @@ void XProbe::Click(unsigned long window, QPoint at, int button) const {
     XFlush(dpy);
 }
 
+namespace {
+
+// The root window's 32-bit window property `name`, or 0.
+unsigned long RootWindowProperty(Display* dpy, const char* name) {
+    const Atom atom = XInternAtom(dpy, name, True);
+    if (atom == None)
+        return 0;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    unsigned long value = 0;
+    if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), atom, 0, 1, False, AnyPropertyType, &type,
+                           &format, &count, &left, &data) == Success &&
+        data && count == 1 && format == 32)
+        value = *reinterpret_cast<unsigned long*>(data);
+    if (data)
+        XFree(data);
+    return value;
+}
+
+}  // namespace
+
+bool XProbe::WaitUntilActive(unsigned long window, int ms) const {
+    Display* dpy = D(display_);
+    if (RootWindowProperty(dpy, "_NET_SUPPORTING_WM_CHECK") == 0)
+        return true;
+    return Poll([&] { return RootWindowProperty(dpy, "_NET_ACTIVE_WINDOW") == window; }, ms);
+}
+
 bool XProbe::TrayHostRunning() const {
     Display* dpy = D(display_);
     const Atom sel = XInternAtom(dpy, "_NET_SYSTEM_TRAY_S0", False);

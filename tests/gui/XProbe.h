@@ -33,6 +33,9 @@ class XProbe {
     // same (but for a hundredth) in two reads in a row. A window the program has painted is one
     // that takes input.
     bool WaitUntilDrawn(unsigned long window, int ms) const;
+    // Under a window manager, waits up to `ms` for it to name the window as the active one (it
+    // may still move, raise or focus a new window until then); true at once without one.
+    bool WaitUntilActive(unsigned long window, int ms) const;
     // Presses and releases `button` (1 left, 2 middle, 3 right) at a point of the window.
     void Click(unsigned long window, QPoint at, int button) const;
 
