@@ -36,7 +36,10 @@ QImage Decode(const QByteArray& file, const char* format) {
     QBuffer buffer;
     buffer.setData(file);
     buffer.open(QIODevice::ReadOnly);
+    // The format is known from the file's first bytes: no trial of every image plugin on the
+    // contents (which would load them all).
     QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
     return reader.read();
 }
 
@@ -96,6 +99,7 @@ void CheckDeclared(const QByteArray& file, const char* format) {
     buffer.setData(file);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
     const QSize declared = reader.size();
     if (declared.isValid()) {
         CheckSize(declared.width(), declared.height());

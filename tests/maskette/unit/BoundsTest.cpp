@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QtEndian>
 #include <cmath>
 
@@ -166,4 +167,18 @@ TEST(Bounds, TheShapeOfTheLargestControlIsBuiltQuickly) {
     const QImage shown = surface.Render();
     EXPECT_EQ(qAlpha(shown.pixel(10, 10)), 0);
     EXPECT_EQ(shown.pixel(8000, 4000), 0xFF808080u);
+}
+
+// A bitmap is read by Qt's own reader: no image plugin is tried on it (each one tried is loaded
+// into the program, the JPEG one with its library, on every start).
+TEST(Bounds, ABitmapIsReadWithoutTryingTheImagePlugins) {
+    masklib_test::EnsureApp();
+    const Picture read = Picture::FromFile(Bmp(3, 2, RowBytes(3) * 2));
+    ASSERT_EQ(read.GetKind(), Picture::Kind::Bitmap);
+    EXPECT_EQ(read.Image().size(), QSize(3, 2));
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    for (const char* plugin : {"libqjpeg", "libqgif"})
+        EXPECT_FALSE(mapped.contains(plugin)) << plugin << " was loaded to read a bitmap";
 }
