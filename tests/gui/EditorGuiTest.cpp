@@ -234,20 +234,39 @@ TEST_F(EditorInProgram, AWeeklySeriesIsCreatedThenDeletedOneAndAll) {
         }
         return n > 1000;
     };
-    const QImage closed = probe.Grab(editor);
-    ClickControl(editor, layout.CmbRecurring);
-    ASSERT_TRUE(Poll([&] { return changedFrom(closed); }, 3000)) << "no list opened";
-    ASSERT_TRUE(probe.WaitUntilDrawn(editor, 5000));
-    const QImage open = probe.Grab(editor);
-    x.Key("Down");
-    x.Key("Down");
-    x.Key("Return");
-    ASSERT_TRUE(Poll([&] { return changedFrom(open); }, 3000)) << "the list stays";
-    ASSERT_TRUE(probe.WaitUntilDrawn(editor, 5000));
-    TypeInto(editor, Centre(layout.Text1), "4");
+    // The choice has taken once "Number of Times" is no longer greyed out. On a loaded machine
+    // the list may take its keys before it has the keyboard; it is then chosen again.
+    const QRect times(int(layout.Text1.Left), int(layout.Text1.Top), int(layout.Text1.Width),
+                      int(layout.Text1.Height));
+    const QImage timesGreyed = probe.Grab(editor).copy(times);
+    const auto timesEnabled = [&] { return probe.Grab(editor).copy(times) != timesGreyed; };
+    const auto chooseWeekly = [&] {
+        const QImage closed = probe.Grab(editor);
+        ClickControl(editor, layout.CmbRecurring);
+        if (!Poll([&] { return changedFrom(closed); }, 3000) || !probe.WaitUntilDrawn(editor, 5000))
+            return false;
+        const QImage open = probe.Grab(editor);
+        x.Key("Down");
+        x.Key("Down");
+        x.Key("Return");
+        return Poll([&] { return changedFrom(open); }, 3000) &&
+               probe.WaitUntilDrawn(editor, 5000) && Poll(timesEnabled, 2000);
+    };
+    ASSERT_TRUE(chooseWeekly() || chooseWeekly()) << "\"Weekly\" is not chosen";
+    const QImage timesOne = probe.Grab(editor).copy(times);
+    // The "1" it holds is taken out key by key: a select-all may come before the click has
+    // placed the cursor, and "4" would then make "14".
+    x.Click(editor, Centre(layout.Text1));
+    x.Key("End");
+    for (int i = 0; i < 3; ++i)
+        x.Key("BackSpace");
+    x.Type("4");
+    ASSERT_TRUE(Poll([&] { return probe.Grab(editor).copy(times) != timesOne; }, 3000))
+        << "\"4\" is not shown";
     ClickControl(editor, layout.cmdSave);
     ASSERT_TRUE(probe.WaitUntilGone(QStringLiteral("VideoForm"), 8000));
-    ASSERT_TRUE(Poll([&] { return Read().Records.size() == 4; }, 5000));
+    ASSERT_TRUE(Poll([&] { return Read().Records.size() == 4; }, 5000))
+        << Read().Records.size() << " appointments stored";
     const Stored series = Read();
     EXPECT_EQ(Dates(), (std::vector<std::string>{DateOf(2), DateOf(9), DateOf(16), DateOf(23)}));
     for (const AppointmentRecord& r : series.Records)
