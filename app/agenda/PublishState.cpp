@@ -9,6 +9,7 @@
 #include "agenda/AgendaStore.h"
 #include "platform/FileIo.h"
 #include "platform/FileSet.h"
+#include "store/Scrambling.h"
 
 namespace brindle::agenda {
 
@@ -38,16 +39,6 @@ void AppendField(std::string& out, std::string_view field) {
     }
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 std::optional<std::string> ReadField(std::string_view field) {
     if (field == "-")
         return std::string();
@@ -59,8 +50,8 @@ std::optional<std::string> ReadField(std::string_view field) {
         }
         if (i + 2 >= field.size())
             return std::nullopt;
-        const int hi = HexDigit(field[i + 1]);
-        const int lo = HexDigit(field[i + 2]);
+        const int hi = HexValue(field[i + 1]);
+        const int lo = HexValue(field[i + 2]);
         if (hi < 0 || lo < 0)
             return std::nullopt;
         out += static_cast<char>(hi * 16 + lo);

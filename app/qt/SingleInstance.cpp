@@ -171,25 +171,15 @@ QString SingleInstance::Blocker() const {
 }
 
 SingleInstance::Claim SingleInstance::ClaimFolder() {
-    switch (TakeFolderLock()) {
-        case LockState::Held:
-        case LockState::Unavailable:
-            return ClaimSocket();
-        case LockState::HeldByAnother:
-            break;
-    }
+    if (TakeFolderLock() != LockState::HeldByAnother)
+        return ClaimSocket();
     // Another program of this folder runs: it may still be starting, so it is given a few
     // seconds to listen, and it may end meanwhile.
     for (int attempt = 0; attempt < 30; ++attempt) {
         if (AskRunningProgram())
             return Claim::AnotherRuns;
-        switch (TakeFolderLock()) {
-            case LockState::Held:
-            case LockState::Unavailable:
-                return ClaimSocket();
-            case LockState::HeldByAnother:
-                break;
-        }
+        if (TakeFolderLock() != LockState::HeldByAnother)
+            return ClaimSocket();
         QThread::msleep(100);
     }
     return Claim::Unreachable;

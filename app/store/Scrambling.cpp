@@ -12,17 +12,6 @@ unsigned KeyCode(std::string_view key, std::size_t i) {
     return static_cast<unsigned char>(key[i % key.size()]);
 }
 
-// The value of one hex digit, or -1.
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 }  // namespace
 
 std::string EncodeText(std::string_view key, std::string_view plain) {
@@ -64,6 +53,16 @@ void DecodeTextInto(std::string_view key, std::string_view scrambled, std::strin
         if (!key.empty() && ++k == key.size())
             k = 0;
     }
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
 }
 
 }  // namespace brindle
