@@ -39,7 +39,6 @@ CalendarWindowWidget::CalendarWindowWidget(FormHost& host, CalendarForm& form)
       size_(form.Design.SizeLetter),
       background_(art::Background(size_)) {
     setWindowTitle(QStringLiteral("Brindle"));
-    setWindowIcon(art::AppIcon());
     setFixedSize(form.Design.Window.Width, form.Design.Window.Height);
     setFocusPolicy(Qt::StrongFocus);
 
@@ -186,9 +185,20 @@ void CalendarWindowWidget::BindTray() {
         connect(action, &QAction::triggered, this,
                 [this, name] { Run([name](Program& p) { OnTrayMenuItem(p, name); }); });
     }
-    tray_ = new QSystemTrayIcon(art::AppIcon(), this);
-    tray_->setContextMenu(menu_);
-    Bind<TrayIconBinding>(QStringLiteral("cSysTray1"), tray_, calendar_->cSysTray1);
+    // The window's icon and the tray icon are given once the event loop runs, after the window
+    // has been mapped: the window's icon in all its sizes is a third of a megabyte for the X
+    // server, and making the tray icon asks the session bus whether the desktop hosts icons
+    // there, and waits for the answer. A window manager takes the icon whenever it comes.
+    QTimer::singleShot(0, this, [this] {
+        if (!calendar_ || tray_)
+            return;
+        const QIcon icon = art::AppIcon();
+        setWindowIcon(icon);
+        tray_ = new QSystemTrayIcon(icon, this);
+        tray_->setContextMenu(menu_);
+        Bind<TrayIconBinding>(QStringLiteral("cSysTray1"), tray_, calendar_->cSysTray1);
+        Refresh();
+    });
 }
 
 void CalendarWindowWidget::BindTimer() {

@@ -32,6 +32,7 @@ class CalendarWindowWidget : public FormWindow {
     // Also stops the timer, takes the icon out of the tray and lets go of the player.
     void Detach() override;
 
+    // Null until the event loop has run once after the window was made.
     QSystemTrayIcon* TrayIcon() const { return tray_; }
     QMenu* TrayMenu() const { return menu_; }
 

@@ -9,6 +9,7 @@
 #include "events/Events.h"
 #include "qt/DesktopEntry.h"
 #include "qt/ProgramHost.h"
+#include "qt/SessionBus.h"
 #include "qt/SingleInstance.h"
 #include "qt/artwork/DrawnAhead.h"
 #include "qt/player/QtMoviePlayer.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     QApplication app(argc, argv);
+    const brindle::qt::SessionBusOpener sessionBus;
     QApplication::setApplicationName(QStringLiteral("Brindle"));
     // The program ends when its last form is unloaded, not when a window happens to close.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -97,9 +97,13 @@ struct TrayAndAboutInProcess : ::testing::Test {
 TEST_F(TrayAndAboutInProcess, ARightClickOnTheTrayIconOpensTheMenuAndAboutOpensTheAboutBox) {
     if (!probe.TrayHostRunning())
         GTEST_SKIP() << "no tray host";
-    QSystemTrayIcon* icon = window->TrayIcon();
+    QSystemTrayIcon* icon = nullptr;
     ASSERT_TRUE(WaitUntil(
-        [&] { return probe.DockedTrayIcons() >= 1 && icon->geometry().isValid(); }, 5000));
+        [&] {
+            icon = window->TrayIcon();
+            return icon && probe.DockedTrayIcons() >= 1 && icon->geometry().isValid();
+        },
+        5000));
     const unsigned long root = ScreenRoot();
 
     // A left click does nothing; a right click opens the menu with its six items in order.
