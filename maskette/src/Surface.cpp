@@ -38,9 +38,7 @@ const char* NameOf(SurfaceProperty property) {
     return kNames[static_cast<std::size_t>(property)];
 }
 
-Surface::Surface() : d_(std::make_unique<State>()) {
-    d_->ResizeLayer();
-}
+Surface::Surface() : d_(std::make_unique<State>()) {}
 
 Surface::~Surface() = default;
 
@@ -233,16 +231,24 @@ void Surface::HostResize(int widthPx, int heightPx) {
 }
 
 void Surface::State::ResizeLayer() {
-    if (layer_.width() == widthPx_ && layer_.height() == heightPx_) {
+    if (layer_.isNull() || (layer_.width() == widthPx_ && layer_.height() == heightPx_)) {
         return;
     }
     QImage next(std::max(widthPx_, 1), std::max(heightPx_, 1), QImage::Format_ARGB32_Premultiplied);
     next.fill(Qt::transparent);
-    if (!layer_.isNull()) {
-        QPainter p(&next);
-        p.drawImage(0, 0, layer_);
-    }
+    QPainter p(&next);
+    p.drawImage(0, 0, layer_);
+    p.end();
     layer_ = next;
+}
+
+QImage& Surface::State::Layer() {
+    if (layer_.isNull()) {
+        layer_ = QImage(std::max(widthPx_, 1), std::max(heightPx_, 1),
+                        QImage::Format_ARGB32_Premultiplied);
+        layer_.fill(Qt::transparent);
+    }
+    return layer_;
 }
 
 double Surface::State::TwipsPerUnit(std::int16_t unit, bool horizontal) const {

@@ -79,7 +79,7 @@ void Surface::DrawCircle(float x, float y, float radius, std::optional<Colour> c
     const double a = aspect ? std::fabs(static_cast<double>(*aspect)) : 1.0;
     const double rx = a <= 1 ? r : (a == 0 ? 0 : r / a);
     const double ry = a <= 1 ? r * a : r;
-    QPainter p(&d_->layer_);
+    QPainter p(&d_->Layer());
     Prepare(p, QColor::fromRgb(ToRgb(colour.value_or(d_->foreColor_))), d_->drawStyle_,
             d_->drawWidth_, d_->fillColor_, d_->fillStyle_);
     const QRectF box(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry);
@@ -126,7 +126,7 @@ void Surface::DrawLine(float x1, float y1, float x2, float y2, std::optional<Col
     const QColor pen = QColor::fromRgb(ToRgb(colour.value_or(d_->foreColor_)));
     const QPointF a(std::floor(d_->ToPixelX(x1)), std::floor(d_->ToPixelY(y1)));
     const QPointF b(std::floor(d_->ToPixelX(x2)), std::floor(d_->ToPixelY(y2)));
-    QPainter p(&d_->layer_);
+    QPainter p(&d_->Layer());
     Prepare(p, pen, d_->drawStyle_, d_->drawWidth_, d_->fillColor_, d_->fillStyle_);
     const QRectF box = QRectF(a, b).normalized();
     switch (shape) {
@@ -149,7 +149,7 @@ void Surface::DrawLine(float x1, float y1, float x2, float y2, std::optional<Col
 void Surface::PointSet(float x, float y, Colour colour) {
     const int px = static_cast<int>(std::floor(d_->ToPixelX(x)));
     const int py = static_cast<int>(std::floor(d_->ToPixelY(y)));
-    QPainter p(&d_->layer_);
+    QPainter p(&d_->Layer());
     const int w = d_->drawWidth_;
     p.fillRect(QRect(px - (w - 1) / 2, py - (w - 1) / 2, w, w), QColor::fromRgb(ToRgb(colour)));
     p.end();
@@ -174,10 +174,10 @@ void Surface::DrawText(const QString& text) {
     qfont.setItalic(d_->font_.Italic);
     qfont.setUnderline(d_->font_.Underline);
     qfont.setStrikeOut(d_->font_.Strikethru);
-    QPainter p(&d_->layer_);
+    QPainter p(&d_->Layer());
     p.setFont(qfont);
     p.setPen(QColor::fromRgb(ToRgb(d_->foreColor_)));
-    const QFontMetricsF metrics(qfont, &d_->layer_);
+    const QFontMetricsF metrics(qfont, &d_->Layer());
     p.drawText(QPointF(d_->ToPixelX(d_->currentX_), d_->ToPixelY(d_->currentY_) + metrics.ascent()),
                text);
     p.end();
@@ -187,7 +187,7 @@ void Surface::DrawText(const QString& text) {
 }
 
 void Surface::Cls() {
-    d_->layer_.fill(Qt::transparent);
+    d_->layer_ = QImage();
     d_->currentX_ = 0;
     d_->currentY_ = 0;
     Drawn();
@@ -198,7 +198,9 @@ Picture Surface::Image() const {
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.drawImage(0, 0, d_->picture_.Image());
-    p.drawImage(0, 0, d_->layer_);
+    if (!d_->layer_.isNull()) {
+        p.drawImage(0, 0, d_->layer_);
+    }
     p.end();
     return masklib::Picture::FromImage(image.copy(0, 0, d_->widthPx_, d_->heightPx_));
 }
@@ -211,7 +213,9 @@ QImage Surface::Render() const {
     image.fill(d_->backStyle_ != 0 ? QColor::fromRgb(ToRgb(0x8000000F)) : QColor(Qt::transparent));
     QPainter p(&image);
     p.drawImage(0, 0, d_->picture_.Image());
-    p.drawImage(0, 0, d_->layer_);
+    if (!d_->layer_.isNull()) {
+        p.drawImage(0, 0, d_->layer_);
+    }
     p.end();
     if (d_->backStyle_ == 0) {
         const QImage bits = ShapeBits();

@@ -18,6 +18,8 @@ struct MASKLIB_INTERNAL Surface::State {
     void Rescale();
     // The drawing layer follows the size, keeping what was drawn.
     void ResizeLayer();
+    // The drawing layer, made (transparent, at the surface's size) when first drawn on.
+    QImage& Layer();
 
     masklib::Picture picture_;
     masklib::Picture maskPicture_;
@@ -43,7 +45,7 @@ struct MASKLIB_INTERNAL Surface::State {
     std::int16_t mousePointer_ = 0;
     masklib::Picture mouseIcon_;
     std::int16_t appearance_ = 1;
-    QImage layer_;  // what was drawn, transparent elsewhere
+    QImage layer_;  // what was drawn, transparent elsewhere; null until something is drawn
 };
 
 }  // namespace masklib

@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const QByteArray table = brindle::art::PackPictures(brindle::art::AllPictures());
+    const QByteArray table =
+        brindle::art::PackPictures(brindle::art::AllPictures(), brindle::art::AllOutlines());
     // Written beside the target and renamed over it, so that a build never sees half a table.
     const QString path = QString::fromLocal8Bit(argv[1]);
     QFile out(path + QStringLiteral(".new"));

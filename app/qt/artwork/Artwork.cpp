@@ -197,6 +197,8 @@ QIcon AppIcon() {
 }
 
 QRegion OutlineOf(const QImage& picture, QRgb cut) {
+    if (const QRegion* worked = DrawnAheadOutline(picture, cut))
+        return *worked;  // the build worked it out
     const QImage img = picture.convertToFormat(QImage::Format_RGB32);
     std::vector<QRect> rects;
     std::size_t band = 0;  // the first rectangle of the last band
