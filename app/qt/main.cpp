@@ -57,7 +57,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     QApplication app(argc, argv);
-    const brindle::qt::SessionBusOpener sessionBus;
     QApplication::setApplicationName(QStringLiteral("Brindle"));
     // The program ends when its last form is unloaded, not when a window happens to close.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -74,6 +73,7 @@ int main(int argc, char** argv) {
             QMessageBox::warning(nullptr, QStringLiteral("Brindle"), instance.Blocker());
             return 1;
     }
+    const brindle::qt::SessionBusOpener sessionBus;
 
     brindle::art::UseDrawnAhead(
         brindle_drawn_ahead,
