@@ -2,10 +2,8 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QPalette>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -135,17 +133,9 @@ void CalendarWindowWidget::BindMarkers() {
     font.setBold(true);
     // Points at 96 dots per inch, whatever the screen says, so the "~" fits its label.
     font.setPixelSize(static_cast<int>(calendar_->Design.UnderscorePoints * 96 / 72 + 0.5));
-    // Red ink on nothing (a label fills no background of its own); a palette, not a style
-    // sheet, which would cost the start a style-sheet style for each of the 31.
-    QPalette ink;
-    ink.setColor(QPalette::WindowText, QColor(0xC0, 0x39, 0x2B));
+    const QColor ink(0xC0, 0x39, 0x2B);  // red, on nothing
     for (int i = 0; i < 31; ++i) {
-        auto* marker = new QLabel(QStringLiteral("~"), this);
-        marker->setFont(font);
-        marker->setPalette(ink);
-        marker->setAlignment(Qt::AlignCenter);
-        marker->setAttribute(Qt::WA_TranslucentBackground);
-        marker->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* marker = new MarkView(this, QStringLiteral("~"), font, ink);
         MarkDecorative(marker);  // the day cell's name tells it
         Bind<PlacedBinding>(QStringLiteral("Underscore%1").arg(i), marker,
                             calendar_->Underscore[i]);
