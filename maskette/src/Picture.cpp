@@ -96,6 +96,9 @@ void CheckDeclared(const QByteArray& file, const char* format) {
             }
         }
     }
+    if (qstrcmp(format, "BMP") == 0 && file.size() >= 34 && Long(file, 14) >= 40) {
+        return;  // the size Qt's reader would report, checked above
+    }
     QBuffer buffer;
     buffer.setData(file);
     buffer.open(QIODevice::ReadOnly);
@@ -105,6 +108,44 @@ void CheckDeclared(const QByteArray& file, const char* format) {
     if (declared.isValid()) {
         CheckSize(declared.width(), declared.height());
     }
+}
+
+// A 24-bit bitmap with the 40-byte header and plain pixels, as the design data and Picture's own
+// files are, read here: any use of Qt's image reader first scans the image plugin folder and
+// reads every plugin's description. The image is what Qt's reader gives for it (RGB32, its
+// resolution); nothing for any other bitmap, which Qt's reader reads.
+std::optional<QImage> DecodePlainBitmap(const QByteArray& file) {
+    constexpr int kStart = 14 + 40;  // file header and bitmap header
+    if (file.size() < kStart || Long(file, 14) != 40 || Word(file, 26) != 1 ||
+        Word(file, 28) != 24 || Long(file, 30) != 0 /* plain pixels */ ||
+        Long(file, 46) != 0 /* no palette */) {
+        return std::nullopt;
+    }
+    const std::int64_t width = Long(file, 18);
+    const std::int64_t height = Long(file, 22);
+    const std::int64_t rows = std::abs(height);
+    const std::uint32_t offset = static_cast<std::uint32_t>(Long(file, 10));
+    const std::int64_t rowBytes = (width * 24 + 31) / 32 * 4;
+    if (width <= 0 || height == 0 || !WithinBounds(width, rows) || offset < kStart ||
+        offset > file.size() || rowBytes * rows > file.size() - offset) {
+        return std::nullopt;
+    }
+    QImage image(static_cast<int>(width), static_cast<int>(rows), QImage::Format_RGB32);
+    if (image.isNull()) {
+        return std::nullopt;
+    }
+    const auto* pixels = reinterpret_cast<const std::uint8_t*>(file.constData()) + offset;
+    for (int y = 0; y < image.height(); ++y) {
+        const std::int64_t stored = height > 0 ? rows - 1 - y : y;  // bottom-up unless negative
+        const std::uint8_t* p = pixels + rowBytes * stored;
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x, p += 3) {
+            out[x] = qRgb(p[2], p[1], p[0]);
+        }
+    }
+    image.setDotsPerMeterX(Long(file, 38));
+    image.setDotsPerMeterY(Long(file, 42));
+    return image;
 }
 
 // An icon or cursor file declares the size of its first image in its directory entry, a byte
@@ -258,7 +299,8 @@ Picture Picture::FromFile(const QByteArray& file) {
     if (file.startsWith("BM")) {
         d->kind = Kind::Bitmap;
         CheckDeclared(file, "BMP");
-        d->image = Decode(file, "BMP");
+        std::optional<QImage> plain = DecodePlainBitmap(file);
+        d->image = plain ? *std::move(plain) : Decode(file, "BMP");
     } else if (file.size() >= 6 + kEntryBytes && Word(file, 0) == 0 &&
                (Word(file, 2) == 1 || Word(file, 2) == 2) && Word(file, 4) >= 1) {
         QByteArray icon = file;

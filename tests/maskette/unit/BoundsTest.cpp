@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <QtEndian>
 #include <cmath>
 #include <set>
@@ -233,4 +234,30 @@ TEST(Bounds, AControlWithACursorIsLoadedWithoutAnImagePlugin) {
     EXPECT_EQ(control.MouseIcon().Image().size(), QSize(32, 32));
     EXPECT_EQ(control.MouseIcon().HotSpot(), QPoint(4, 6));
     EXPECT_EQ(mappedPlugins(), "");
+}
+
+// Nor is the image plugin folder looked at when a control with a bitmap and a cursor is loaded:
+// the first use of one of Qt's image readers reads the description of every image plugin.
+TEST(Bounds, AControlWithABitmapAndACursorIsLoadedWithoutLookingForImagePlugins) {
+    masklib_test::EnsureApp();
+    static QStringList looked;
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.core.plugin.factoryloader.debug=true"));
+    const QtMessageHandler before =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+            if (message.contains(QLatin1String("imageformats"))) {
+                looked.append(message);
+            }
+        });
+    PropertySet set;
+    set.Add("Picture", Object{Picture::FromFile(Bmp(5, 3, RowBytes(5) * 3))});
+    set.Add("MouseIcon", Object{Picture::FromFile(masklib_test::IconFile(
+                             2, {masklib_test::IconBitmap{32, 32, 32, 3}.Bytes()}, {4, 6}))});
+    FakeSurface surface;
+    Maskette control(surface);
+    LoadControl(control, set.ToBytes());
+    qInstallMessageHandler(before);
+    QLoggingCategory::setFilterRules(QString());
+    EXPECT_EQ(control.Picture().Image().size(), QSize(5, 3));
+    EXPECT_EQ(control.MouseIcon().Image().size(), QSize(32, 32));
+    EXPECT_EQ(looked.join(QLatin1Char('\n')).toStdString(), "");
 }

@@ -1,5 +1,5 @@
-// Icon and cursor files are read by Masklib itself: the picture equals what Qt's icon reader
-// gives for the same bytes, pixel for pixel and in the same format.
+// Icon, cursor and plain bitmap files are read by Masklib itself: the picture equals what Qt's
+// readers give for the same bytes, pixel for pixel, in the same format and resolution.
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,9 @@ namespace {
 
 // What Qt's icon reader makes of `file`; a cursor is read as the icon it is otherwise (its
 // entries' hot-spot words as planes 1 and no bit count).
-QImage QtReads(QByteArray file) {
-    if (qFromLittleEndian<std::uint16_t>(file.constData() + 2) == 2) {
+QImage QtReads(QByteArray file, const char* format = "ICO") {
+    if (qstrcmp(format, "ICO") == 0 &&
+        qFromLittleEndian<std::uint16_t>(file.constData() + 2) == 2) {
         qToLittleEndian(std::uint16_t{1}, file.data() + 2);
         const int count = qFromLittleEndian<std::uint16_t>(file.constData() + 4);
         for (int i = 0; i < count; ++i) {
@@ -31,9 +32,19 @@ QImage QtReads(QByteArray file) {
     QBuffer buffer;
     buffer.setData(file);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "ICO");
+    QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
     return reader.read();
+}
+
+// The same image as `expected`: format, pixels, resolution and texts.
+void ExpectSame(const QImage& image, const QImage& expected) {
+    EXPECT_EQ(image.format(), expected.format());
+    EXPECT_EQ(image.size(), expected.size());
+    EXPECT_TRUE(image == expected);
+    EXPECT_EQ(image.dotsPerMeterX(), expected.dotsPerMeterX());
+    EXPECT_EQ(image.dotsPerMeterY(), expected.dotsPerMeterY());
+    EXPECT_EQ(image.text(), expected.text());
 }
 
 QByteArray Png(const QImage& image) {
@@ -98,10 +109,7 @@ TEST(Icon, FilesDecodeAsQtsIconReaderDoes) {
         ASSERT_FALSE(expected.isNull());
         const Picture read = Picture::FromFile(row.file);
         const QImage& image = read.Image();
-        EXPECT_EQ(image.format(), expected.format());
-        EXPECT_EQ(image.size(), expected.size());
-        EXPECT_TRUE(image == expected);
-        EXPECT_EQ(image.text(), expected.text());
+        ExpectSame(image, expected);
         if (row.cut >= 0) {
             int transparent = 0;
             for (int y = 0; y < image.height(); ++y) {
@@ -220,9 +228,8 @@ TEST(Icon, DamagedAndOddFilesGiveWhatQtsReaderGives) {
         try {
             const QImage image = Picture::FromFile(file).Image();
             ASSERT_FALSE(expected.isNull()) << "read " << image.width() << " x " << image.height();
-            EXPECT_EQ(image.format(), expected.format());
             ASSERT_TRUE(image == expected);
-            EXPECT_EQ(image.text(), expected.text());
+            ExpectSame(image, expected);
             ++images;
         } catch (const Error& e) {
             ASSERT_TRUE(expected.isNull()) << e.what();
@@ -234,4 +241,90 @@ TEST(Icon, DamagedAndOddFilesGiveWhatQtsReaderGives) {
     qInstallMessageHandler(before);
     EXPECT_GT(images, 600);
     EXPECT_GT(errors, 600);
+}
+
+// Bitmaps of every layout, damaged ones too: where Masklib reads one, the image is Qt's; the
+// others are still refused by their declared size or read by Qt's reader.
+TEST(Bitmap, FilesDecodeAsQtsBitmapReaderDoes) {
+    masklib_test::EnsureApp();
+    const QtMessageHandler before =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    std::mt19937 random(5);
+    const auto below = [&](std::uint32_t n) { return static_cast<int>(random() % n); };
+    const auto put32 = [](QByteArray& b, int at, std::int64_t v) {
+        qToLittleEndian(static_cast<std::uint32_t>(v), b.data() + at);
+    };
+    int read = 0;
+    for (int i = 0; i < 1500; ++i) {
+        const int bitCounts[] = {24, 24, 24, 1, 4, 8, 16, 32};
+        const int bits = bitCounts[below(8)];
+        const int width = 1 + below(below(4) != 0 ? 40 : 400);
+        const int height = (1 + below(40)) * (below(4) == 0 ? -1 : 1);
+        const int colors = bits <= 8 ? 1 << bits : 0;
+        const qsizetype rowBytes = (qsizetype{width} * bits + 31) / 32 * 4;
+        QByteArray file(54, '\0');
+        file[0] = 'B';
+        file[1] = 'M';
+        put32(file, 10, 54 + 4 * colors);
+        put32(file, 14, 40);
+        put32(file, 18, width);
+        put32(file, 22, height);
+        qToLittleEndian(std::uint16_t{1}, file.data() + 26);
+        qToLittleEndian(static_cast<std::uint16_t>(bits), file.data() + 28);
+        put32(file, 38, below(3) == 0 ? 0 : below(20000) - 1000);
+        put32(file, 42, below(3) == 0 ? 0 : below(20000) - 1000);
+        const qsizetype data = 4 * colors + rowBytes * std::abs(height) + below(8);
+        for (qsizetype k = 0; k < data; ++k) {
+            file.append(static_cast<char>(random()));
+        }
+        put32(file, 2, file.size());
+        switch (below(12)) {  // one field damaged or odd
+            case 0:
+                put32(file, 10, below(3) == 0 ? below(60) : file.size() + below(9) - 4);
+                break;
+            case 1:
+                put32(file, 30, below(4));
+                break;  // compression
+            case 2:
+                put32(file, 46, below(300));
+                break;  // colours used
+            case 3:
+                put32(file, 14, below(2) == 0 ? 12 : 108);
+                break;  // header size
+            case 4:
+                qToLittleEndian(std::uint16_t(below(3)), file.data() + 26);
+                break;  // planes
+            case 5:
+                put32(file, 18, below(2) == 0 ? 0 : -width);
+                break;
+            case 6:
+                file.truncate(below(file.size()));
+                break;
+            case 7:
+                put32(file, 22, 0);
+                break;
+            default:
+                break;
+        }
+        if (!file.startsWith("BM")) {
+            continue;
+        }
+        SCOPED_TRACE(file.left(54).toHex().toStdString());
+        const QImage expected = QtReads(file, "BMP");
+        if (!(QtReads(file, "BMP") == expected)) {
+            continue;  // damaged so that Qt's reader leaves pixels unset
+        }
+        try {
+            const QImage image = Picture::FromFile(file).Image();
+            ASSERT_FALSE(expected.isNull());
+            ASSERT_TRUE(image == expected);
+            ExpectSame(image, expected);
+            ++read;
+        } catch (const Error& e) {
+            const std::string what = e.what();
+            EXPECT_TRUE(expected.isNull() || what.find("short") != std::string::npos) << what;
+        }
+    }
+    qInstallMessageHandler(before);
+    EXPECT_GT(read, 500);
 }
