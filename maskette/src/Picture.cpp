@@ -95,9 +95,9 @@ void CheckDeclared(const QByteArray& file, const char* format) {
                                      .arg(needed - file.size()));
             }
         }
-    }
-    if (qstrcmp(format, "BMP") == 0 && file.size() >= 34 && Long(file, 14) >= 40) {
-        return;  // the size Qt's reader would report, checked above
+        // The size Qt's reader reports is the header's: not asked for, since any use of the
+        // reader scans the image plugins (see below).
+        return;
     }
     QBuffer buffer;
     buffer.setData(file);
