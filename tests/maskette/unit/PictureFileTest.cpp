@@ -24,7 +24,7 @@ QImage QtReads(QByteArray file, const char* format = "ICO") {
         qFromLittleEndian<std::uint16_t>(file.constData() + 2) == 2) {
         qToLittleEndian(std::uint16_t{1}, file.data() + 2);
         const int count = qFromLittleEndian<std::uint16_t>(file.constData() + 4);
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < count && 6 + 16 * (i + 1) <= file.size(); ++i) {
             qToLittleEndian(std::uint16_t{1}, file.data() + 6 + 16 * i + 4);
             qToLittleEndian(std::uint16_t{0}, file.data() + 6 + 16 * i + 6);
         }
