@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <QtEndian>
 #include <cmath>
+#include <set>
 
 #include "Support.h"
 
@@ -52,6 +54,18 @@ QByteArray Bmp(std::int32_t w, std::int32_t h, qsizetype dataBytes) {
 
 qsizetype RowBytes(std::int32_t w) {
     return ((static_cast<qsizetype>(w) * 24 + 31) / 32) * 4;
+}
+
+// An icon or cursor file of one `w` x `h` image of `bits` bits.
+QByteArray Icon(int type, int w, int h, int bits) {
+    return masklib_test::IconFile(type, {masklib_test::IconBitmap{w, h, bits}.Bytes()});
+}
+
+// A 4 x 4 icon whose directory entry places its image at `offset`.
+QByteArray IconAt(std::uint32_t offset) {
+    QByteArray file = Icon(1, 4, 4, 8);
+    qToLittleEndian(offset, file.data() + 6 + 12);
+    return file;
 }
 
 // A set with one picture entry whose picture file is `file`.
@@ -125,6 +139,10 @@ TEST(Bounds, PicturesAreMeasuredByTheirHeadersBeforeDecoding) {
         {"top-down, larger in area", "Picture", Bmp(6000, -6000, 0), "6000 x 6000"},
         {"short of its pixels", "Picture", Bmp(3000, 3000, 100), "short"},
         {"within the bounds", "Picture", Bmp(300, 2, RowBytes(300) * 2), ""},
+        {"an icon short of its pixels", "Picture", Icon(1, 16, 16, 8).left(300), "damaged"},
+        {"a cursor short of its mask", "MouseIcon", Icon(2, 9, 9, 4).chopped(1), "damaged"},
+        {"an icon whose image lies past its end", "Picture", IconAt(1 << 20), "damaged"},
+        {"an icon of 256 x 256 (size bytes 0)", "Picture", Icon(1, 256, 256, 1), ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -181,4 +199,65 @@ TEST(Bounds, ABitmapIsReadWithoutTryingTheImagePlugins) {
     const QByteArray mapped = maps.readAll();
     for (const char* plugin : {"libqjpeg", "libqgif"})
         EXPECT_FALSE(mapped.contains(plugin)) << plugin << " was loaded to read a bitmap";
+}
+
+// Nor is one loaded for an icon or cursor file: Masklib reads the usual layouts itself (Qt's
+// icon reader is a plugin, and finding it scans the whole image plugin folder).
+TEST(Bounds, AControlWithACursorIsLoadedWithoutAnImagePlugin) {
+    masklib_test::EnsureApp();
+    const auto mappedPlugins = [] {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        EXPECT_TRUE(maps.open(QIODevice::ReadOnly));
+        std::set<std::string> plugins;
+        for (const QByteArray& line : maps.readAll().split('\n')) {
+            if (line.contains("/imageformats/")) {
+                plugins.insert(line.mid(line.lastIndexOf('/') + 1).toStdString());
+            }
+        }
+        std::string names;
+        for (const std::string& name : plugins) {
+            names += (names.empty() ? "" : ", ") + name;
+        }
+        return names;
+    };
+    if (!mappedPlugins().empty()) {
+        GTEST_SKIP() << "an earlier test in this process loaded " << mappedPlugins();
+    }
+    const QByteArray cursor =
+        masklib_test::IconFile(2, {masklib_test::IconBitmap{32, 32, 32, 3}.Bytes()}, {4, 6});
+    PropertySet set;  // (a picture made from an image would be written through Qt's writer)
+    set.Add("MouseIcon", Object{Picture::FromFile(cursor)});
+    FakeSurface surface;
+    Maskette control(surface);
+    LoadControl(control, set.ToBytes());
+    EXPECT_EQ(control.MouseIcon().GetKind(), Picture::Kind::Cursor);
+    EXPECT_EQ(control.MouseIcon().Image().size(), QSize(32, 32));
+    EXPECT_EQ(control.MouseIcon().HotSpot(), QPoint(4, 6));
+    EXPECT_EQ(mappedPlugins(), "");
+}
+
+// Nor is the image plugin folder looked at when a control with a bitmap and a cursor is loaded:
+// the first use of one of Qt's image readers reads the description of every image plugin.
+TEST(Bounds, AControlWithABitmapAndACursorIsLoadedWithoutLookingForImagePlugins) {
+    masklib_test::EnsureApp();
+    static QStringList looked;
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.core.plugin.factoryloader.debug=true"));
+    const QtMessageHandler before =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+            if (message.contains(QLatin1String("imageformats"))) {
+                looked.append(message);
+            }
+        });
+    PropertySet set;
+    set.Add("Picture", Object{Picture::FromFile(Bmp(5, 3, RowBytes(5) * 3))});
+    set.Add("MouseIcon", Object{Picture::FromFile(masklib_test::IconFile(
+                             2, {masklib_test::IconBitmap{32, 32, 32, 3}.Bytes()}, {4, 6}))});
+    FakeSurface surface;
+    Maskette control(surface);
+    LoadControl(control, set.ToBytes());
+    qInstallMessageHandler(before);
+    QLoggingCategory::setFilterRules(QString());
+    EXPECT_EQ(control.Picture().Image().size(), QSize(5, 3));
+    EXPECT_EQ(control.MouseIcon().Image().size(), QSize(32, 32));
+    EXPECT_EQ(looked.join(QLatin1Char('\n')).toStdString(), "");
 }
