@@ -47,6 +47,7 @@ CalendarWindowWidget::CalendarWindowWidget(FormHost& host, CalendarForm& form)
     BindClickAreas();
     BindTray();
     BindTimer();
+    NameControls();
     // The space bar reaches the window without a click, unless the memo holds the focus.
     new FocusFollowsMouse(this,
                           [this] { return this->form() && this->host().CalendarTakesFocus(); });
@@ -104,9 +105,7 @@ void CalendarWindowWidget::BindMaskettes() {
     MarkDecorative(maskettes_->ImgDayIndicator->Widget());
     Bind<MasketteBinding>(QStringLiteral("TransPictureCtl1"), maskettes_->TransPictureCtl1,
                           f.TransPictureCtl1, MouseHandler{}, OnPreferencesPictureClick);
-    QWidget* preferences = maskettes_->TransPictureCtl1->Widget();
-    SetAccessibleRole(preferences, QAccessible::Button);
-    preferences->setAccessibleName(QString::fromLatin1(kPreferencesPictureName));
+    SetAccessibleRole(maskettes_->TransPictureCtl1->Widget(), QAccessible::Button);
     if (!problems.empty())
         host().ShowMessage(problems);
 }
@@ -159,15 +158,12 @@ void CalendarWindowWidget::BindClickAreas() {
         QStringLiteral("ImgSelectYear"), new ClickArea(this), f.ImgSelectYear,
         [](Program& p, int button, int, int, int) { OnYearSelectMouseDown(p, button); });
     SetAccessibleRole(monthSelect_, QAccessible::Button);
-    monthSelect_->setAccessibleName(QString::fromLatin1(kMonthSelectorName));
     SetAccessibleRole(yearSelect_, QAccessible::Button);
-    yearSelect_->setAccessibleName(QString::fromLatin1(kYearSelectorName));
 }
 
 void CalendarWindowWidget::BindTray() {
     menu_ = new QMenu(QStringLiteral("Options"), this);
     menu_->setObjectName(QStringLiteral("TbarMenu"));
-    menu_->setAccessibleName(QStringLiteral("Options"));
     for (const TrayMenuItem& item : TrayMenuItems()) {
         QAction* action = menu_->addAction(QString::fromLatin1(item.Caption));
         action->setObjectName(QString::fromLatin1(item.Name));
@@ -189,6 +185,19 @@ void CalendarWindowWidget::BindTray() {
         Bind<TrayIconBinding>(QStringLiteral("cSysTray1"), tray_, calendar_->cSysTray1);
         Refresh();
     });
+}
+
+void CalendarWindowWidget::NameControls() {
+    // Given last, just before the window is first shown: the first name starts Qt's
+    // screen-reader bridge, which waits for the session bus, opened meanwhile in the background
+    // (SessionBusOpener); the days are named with the month, by RefreshWindow.
+    maskettes_->TransPictureCtl1->Widget()->setAccessibleName(
+        QString::fromLatin1(kPreferencesPictureName));
+    monthSelect_->setAccessibleName(QString::fromLatin1(kMonthSelectorName));
+    yearSelect_->setAccessibleName(QString::fromLatin1(kYearSelectorName));
+    menu_->setAccessibleName(QStringLiteral("Options"));
+    if (video_)
+        video_->setAccessibleName(QStringLiteral("Video player"));
 }
 
 void CalendarWindowWidget::BindTimer() {

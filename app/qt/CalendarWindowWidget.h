@@ -54,6 +54,7 @@ class CalendarWindowWidget : public FormWindow {
     void BindClickAreas();
     void BindTray();
     void BindTimer();
+    void NameControls();
 
     CalendarForm* calendar_;
     const char size_;

@@ -119,7 +119,6 @@ void QtMoviePlayer::Notify(const char* what, F&& call) {
 QtMoviePlayer::QtMoviePlayer(QWidget* window) : video_(new VideoArea(window)) {
     // The player's control name on its window.
     video_->setObjectName(QStringLiteral("MoviePlayer"));
-    video_->setAccessibleName(QStringLiteral("Video player"));
     video_->setFocusPolicy(Qt::StrongFocus);
     video_->installEventFilter(this);
     video_->OnExpose = [this] {
