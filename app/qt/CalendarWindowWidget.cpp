@@ -190,7 +190,7 @@ void CalendarWindowWidget::BindTray() {
 void CalendarWindowWidget::NameControls() {
     // Given last, just before the window is first shown: the first name starts Qt's
     // screen-reader bridge, which waits for the session bus, opened meanwhile in the background
-    // (SessionBusOpener); the days are named with the month, by RefreshWindow.
+    // (OpenSessionBusInBackground); the days are named with the month, by RefreshWindow.
     maskettes_->TransPictureCtl1->Widget()->setAccessibleName(
         QString::fromLatin1(kPreferencesPictureName));
     monthSelect_->setAccessibleName(QString::fromLatin1(kMonthSelectorName));

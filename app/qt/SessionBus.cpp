@@ -4,11 +4,8 @@
 
 namespace brindle::qt {
 
-SessionBusOpener::SessionBusOpener()
-    : thread_([] { (void)QDBusConnection::sessionBus().isConnected(); }) {}
-
-SessionBusOpener::~SessionBusOpener() {
-    thread_.join();
+std::jthread OpenSessionBusInBackground() {
+    return std::jthread([] { (void)QDBusConnection::sessionBus().isConnected(); });
 }
 
 }  // namespace brindle::qt

@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
             QMessageBox::warning(nullptr, QStringLiteral("Brindle"), instance.Blocker());
             return 1;
     }
-    const brindle::qt::SessionBusOpener sessionBus;
+    const std::jthread sessionBus = brindle::qt::OpenSessionBusInBackground();
 
     brindle::art::UseDrawnAhead(
         brindle_drawn_ahead,

@@ -20,9 +20,6 @@ struct ScramblingKeys {
 // Each character's code XOR a key character, as two uppercase hex digits. The character at
 // 1-based position i uses key character (i mod L) + 1, so the key starts at its second character.
 // An empty key leaves the codes as they are.
-// The value of one hex digit (either case), or -1.
-int HexValue(char c);
-
 std::string EncodeText(std::string_view key, std::string_view plain);
 
 // The reverse of EncodeText. Damaged input never fails: a trailing odd character is dropped, hex
@@ -31,5 +28,8 @@ std::string EncodeText(std::string_view key, std::string_view plain);
 std::string DecodeText(std::string_view key, std::string_view scrambled);
 // DecodeText into `plain`, replacing what it held and reusing its storage.
 void DecodeTextInto(std::string_view key, std::string_view scrambled, std::string& plain);
+
+// The value of one hex digit (either case), or -1.
+int HexValue(char c);
 
 }  // namespace brindle

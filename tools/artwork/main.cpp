@@ -2,8 +2,8 @@
 // (qt/artwork/DrawnAhead.h), which the build puts into the program.
 // Usage: brindle-draw-ahead <output file>
 
-#include <QFile>
 #include <QGuiApplication>
+#include <QSaveFile>
 #include <cstdio>
 
 #include "qt/artwork/DrawnAhead.h"
@@ -18,15 +18,8 @@ int main(int argc, char** argv) {
     const QByteArray table =
         brindle::art::PackPictures(brindle::art::AllPictures(), brindle::art::AllOutlines());
     // Written beside the target and renamed over it, so that a build never sees half a table.
-    const QString path = QString::fromLocal8Bit(argv[1]);
-    QFile out(path + QStringLiteral(".new"));
-    if (!out.open(QIODevice::WriteOnly) || out.write(table) != table.size() || !out.flush()) {
-        std::fprintf(stderr, "cannot write %s\n", argv[1]);
-        return 1;
-    }
-    out.close();
-    QFile::remove(path);
-    if (!QFile::rename(out.fileName(), path)) {
+    QSaveFile out(QString::fromLocal8Bit(argv[1]));
+    if (!out.open(QIODevice::WriteOnly) || out.write(table) != table.size() || !out.commit()) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
         return 1;
     }

@@ -106,7 +106,7 @@ NamedPictures AllPictures() {
         add(PictureName(size, "Preferences"), PreferencesPicture(size));
     }
     add("DayIndicator", DayIndicator());
-    add("SelectCursor", SelectCursorPixmap().toImage());
+    add("SelectCursor", SelectCursorImage());
     for (int side : kIconSides)
         add("Icon" + std::to_string(side), IconImage(side));
     return out;

@@ -187,8 +187,8 @@ TEST(Bounds, TheShapeOfTheLargestControlIsBuiltQuickly) {
     EXPECT_EQ(shown.pixel(8000, 4000), 0xFF808080u);
 }
 
-// A bitmap is read by Qt's own reader: no image plugin is tried on it (each one tried is loaded
-// into the program, the JPEG one with its library, on every start).
+// A bitmap is read without trying an image plugin on it (each one tried is loaded into the
+// program, the JPEG one with its library, on every start).
 TEST(Bounds, ABitmapIsReadWithoutTryingTheImagePlugins) {
     masklib_test::EnsureApp();
     const Picture read = Picture::FromFile(Bmp(3, 2, RowBytes(3) * 2));
