@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 #include <QMoveEvent>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QWindow>
 #include <cmath>
 
@@ -58,10 +57,8 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
 void FormWindow::Refresh() {
     if (!form_)
         return;
-    for (const auto& binding : bindings_) {
-        const QSignalBlocker blocker(binding->Widget());
-        binding->Refresh();
-    }
+    for (const auto& binding : bindings_)
+        binding->Update();
     RefreshWindow();
     PlaceWindow();
 }

@@ -104,6 +104,7 @@ NamedPictures AllPictures() {
         for (int n = 1; n <= 2; ++n)
             add(PictureName(size, "Decoration", n), Decoration(size, n));
         add(PictureName(size, "Preferences"), PreferencesPicture(size));
+        add(PictureName(size, "Marker"), MarkerPicture(size));
     }
     add("DayIndicator", DayIndicator());
     add("SelectCursor", SelectCursorImage());
