@@ -15,6 +15,7 @@
 #include "agenda/StoreIdentity.h"
 #include "agenda/TextForms.h"
 #include "calendar/DayMarkers.h"
+#include "platform/DataHome.h"
 #include "store/AppointmentFile.h"
 #include "store/Scrambling.h"
 
@@ -49,8 +50,9 @@ std::string AgendaUsage() {
            "                 is recorded in Brindle.publish in the program folder\n"
            "\n"
            "options:\n"
-           "  --folder DIR   the program folder holding the store (default: the folder\n"
-           "                 of this executable)\n"
+           "  --folder DIR   the folder holding the store (default: the folder of this\n"
+           "                 executable, or ~/.local/share/brindle where you cannot write\n"
+           "                 that folder, as Brindle itself chooses)\n"
            "  --today DATE   take DATE as today (default: today's local date)\n"
            "  --json         JSON output for next, month and list\n"
            "  --help         this text\n"
@@ -298,7 +300,8 @@ int RunAgenda(const std::vector<std::string>& args, Output& out, Output& err) {
             out << AgendaUsage();
             return kExitOk;
         }
-        const fs::path folder = options.Folder.empty() ? ExecutableFolder() : options.Folder;
+        const fs::path folder =
+            options.Folder.empty() ? DataHomeFor(ExecutableFolder()) : options.Folder;
         if (options.Command == "import-ics") {
             const int status = ImportIcs(folder, options.Arguments[0],
                                          options.Today ? *options.Today : LocalToday(), out, err);
