@@ -169,26 +169,24 @@ std::string UidOf(std::string_view text) {
 // What an event on the server holds that the store cannot keep, and would be lost if the store's
 // version replaced it; empty when nothing.
 std::string MoreThanStoreKeeps(std::string_view text) {
-    std::set<std::string> found;
+    bool attendees = false, organizer = false, attachments = false;
     int alarms = 0;
-    int events = 0;
     ForEachLine(text, [&](const std::string& name, std::string_view line) {
-        if (name == "ATTENDEE" || name == "ORGANIZER" || name == "ATTACH")
-            found.insert(name == "ATTENDEE"    ? "attendees"
-                         : name == "ORGANIZER" ? "an organizer"
-                                               : "attachments");
-        if (name == "BEGIN") {
-            const std::string kind =
-                LineNameOf(line.substr(std::min(line.find(':') + 1, line.size())));
-            alarms += kind == "VALARM";
-            events += kind == "VEVENT" || kind == "VTODO";
-        }
+        attendees = attendees || name == "ATTENDEE";
+        organizer = organizer || name == "ORGANIZER";
+        attachments = attachments || name == "ATTACH";
+        if (name == "BEGIN")
+            alarms +=
+                LineNameOf(line.substr(std::min(line.find(':') + 1, line.size()))) == "VALARM";
     });
-    if (alarms > 2)
-        found.insert("more alarms than a memo and a video reminder");
     std::string out;
-    for (const std::string& f : found)
-        out += (out.empty() ? "" : ", ") + f;
+    for (const auto& [found, what] :
+         {std::pair{attendees, "attendees"}, std::pair{organizer, "an organizer"},
+          std::pair{attachments, "attachments"},
+          std::pair{alarms > 2, "more alarms than a memo and a video reminder"}}) {
+        if (found)
+            out += (out.empty() ? "" : ", ") + std::string(what);
+    }
     return out;
 }
 

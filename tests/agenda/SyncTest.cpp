@@ -275,7 +275,7 @@ TEST_P(Sync, TwoStoresOnOneCalendar) {
 }
 
 // A relay to the server that, once told to, cuts every connection when the client has begun
-// that many more requests, and then takes no more.
+// that many more requests, and then takes no more; or that refuses sync-collection reports.
 class CuttingRelay {
   public:
     explicit CuttingRelay(int serverPort) : serverPort_(serverPort) {
@@ -296,6 +296,9 @@ class CuttingRelay {
         close(listener_);
     }
     int Port() const { return port_; }
+    // Answers every sync-collection report with 501 Not Implemented, as a server without it does.
+    void RefuseSyncReports() { refuseSyncReports_ = true; }
+    int Refused() const { return refused_; }
     // Cuts at the `requests`-th request from now on; 0: never.
     void CutAt(int requests) {
         seen_ = 0;
@@ -324,8 +327,10 @@ class CuttingRelay {
             });
         }
     }
+    // Passes whole requests on, and the answers back as they come.
     void Relay(int client, int server) {
         char buffer[65536];
+        std::string request;  // what the client sent of the requests not yet passed on
         while (!stop_ && !cut_) {
             pollfd p[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
             if (poll(p, 2, 50) <= 0)
@@ -336,23 +341,56 @@ class CuttingRelay {
                 const ssize_t n = read(p[side].fd, buffer, sizeof buffer);
                 if (n <= 0)
                     return;
-                const std::string_view text(buffer, static_cast<std::size_t>(n));
-                for (std::size_t at = text.find(" HTTP/1.1\r\n"); side == 0 && at != text.npos;
-                     at = text.find(" HTTP/1.1\r\n", at + 1)) {
+                if (side == 1) {
+                    if (write(client, buffer, static_cast<std::size_t>(n)) != n)
+                        return;
+                    continue;
+                }
+                request.append(buffer, static_cast<std::size_t>(n));
+                while (const std::size_t size = RequestSize(request)) {
                     if (++seen_ == cutAt_)
                         cut_ = true;
+                    if (cut_)
+                        return;
+                    const std::string_view one(request.data(), size);
+                    if (refuseSyncReports_ && one.starts_with("REPORT ") &&
+                        one.find("sync-collection") != one.npos) {
+                        ++refused_;
+                        constexpr std::string_view kNo =
+                            "HTTP/1.1 501 Not Implemented\r\nContent-Length: 0\r\n\r\n";
+                        if (write(client, kNo.data(), kNo.size()) !=
+                            static_cast<ssize_t>(kNo.size()))
+                            return;
+                    } else if (write(server, one.data(), size) != static_cast<ssize_t>(size)) {
+                        return;
+                    }
+                    request.erase(0, size);
                 }
-                if (cut_ || write(p[1 - side].fd, buffer, static_cast<std::size_t>(n)) != n)
-                    return;
             }
         }
+    }
+
+    // The size of the first request of `text` when all of it is there (its body as long as its
+    // Content-Length says), else 0.
+    static std::size_t RequestSize(const std::string& text) {
+        const std::size_t end = text.find("\r\n\r\n");
+        if (end == std::string::npos)
+            return 0;
+        std::size_t length = 0;
+        std::string head = text.substr(0, end);
+        for (char& c : head)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (const std::size_t at = head.find("\r\ncontent-length:"); at != std::string::npos)
+            length = std::stoul(head.substr(at + 17));
+        return text.size() >= end + 4 + length ? end + 4 + length : 0;
     }
 
     int listener_ = -1;
     int port_ = 0;
     int serverPort_ = 0;
     std::atomic<int> seen_{0}, cutAt_{0};
-    std::atomic<bool> cut_{false}, stop_{false};
+    std::atomic<int> refused_{0};
+    std::atomic<bool> cut_{false}, stop_{false}, refuseSyncReports_{false};
     std::thread thread_;
     std::vector<std::thread> connections_;
 };
@@ -394,6 +432,84 @@ TEST_P(Sync, AConnectionCutInTheMiddleLosesNothing) {
         EXPECT_NE(listed.find(text), std::string::npos) << text << "\n" << listed;
     EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), kSampleEvents + 2) << listed;
     EXPECT_EQ(FirstLine(SyncStore(store).Out), Summary(0, 0, 0, 0, 0, 0));
+}
+
+// A server without sync-collection: what changed is found from the listing of the ETags.
+TEST_P(Sync, WithoutSyncReportsTheEtagsAreCompared) {
+    CuttingRelay relay(port_);
+    relay.RefuseSyncReports();
+    calendar_ = "http://127.0.0.1:" + std::to_string(relay.Port()) +
+                calendar_.substr(calendar_.find('/', 7));
+    test::WriteStore(store, test::SampleStore(), test::kSampleSettings);
+    RunResult r = SyncStore(store);
+    ASSERT_EQ(r.Status, 0) << r.Err << r.Out;
+    EXPECT_EQ(FirstLine(r.Out), Summary(0, 0, 0, kSampleEvents, 0, 0));
+    ASSERT_EQ(Client({"put", calendar_, "phone-4", "20250326", "Tea"}).Status, 0);
+    ASSERT_EQ(Client({"edit", Resource("20250305", "Dentist"), "Dentist, phone"}).Status, 0);
+    ASSERT_EQ(Client({"remove", Resource("20250312", "会議")}).Status, 0);
+    r = SyncStore(store);
+    ASSERT_EQ(r.Status, 0) << r.Err << r.Out;
+    EXPECT_EQ(FirstLine(r.Out), Summary(1, 1, 1, 0, 0, 0));
+    const std::map<std::string, std::string> mine = Appointments(store.Path());
+    EXPECT_EQ(mine.at("26/03/2025"), "Tea");
+    EXPECT_EQ(mine.at("5/03/2025"), "Dentist, phone");
+    EXPECT_FALSE(mine.contains("12/03/2025"));
+    EXPECT_EQ(FirstLine(SyncStore(store).Out), Summary(0, 0, 0, 0, 0, 0));
+    EXPECT_GE(relay.Refused(), 3);
+}
+
+// What the store cannot hold is named: a repeating event one of whose days is taken does not
+// come in at all, and an event with attendees is not replaced by the store's version.
+TEST_P(Sync, WhatTheStoreCannotHoldIsNamed) {
+    test::WriteStore(store, test::SampleStore(), test::kSampleSettings);
+    ASSERT_EQ(SyncStore(store).Status, 0);
+    const std::string head =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//phone//EN\r\nBEGIN:VEVENT\r\n"
+        "DTSTAMP:20250101T000000Z\r\n";
+    const std::string tail = "END:VEVENT\r\nEND:VCALENDAR\r\n";
+    ASSERT_EQ(Client({"save", calendar_,
+                      head +
+                          "UID:weekly-x\r\nDTSTART:20250303T080000\r\nDTEND:20250303T090000\r\n"
+                          "RRULE:FREQ=WEEKLY;COUNT=3\r\nSUMMARY:Yoga\r\n" +
+                          tail})
+                  .Status,
+              0);
+    ASSERT_EQ(Client({"save", calendar_,
+                      head +
+                          "UID:meeting-x\r\nDTSTART:20250325T100000\r\nDTEND:20250325T110000\r\n"
+                          "SUMMARY:Review\r\nORGANIZER:mailto:bo@example.org\r\n"
+                          "ATTENDEE:mailto:ana@example.org\r\n" +
+                          tail})
+                  .Status,
+              0);
+    RunResult r = SyncStore(store);
+    EXPECT_EQ(r.Status, 8) << r.Err << r.Out;
+    EXPECT_EQ(FirstLine(r.Out), Summary(1, 0, 0, 0, 0, 0) + "; 1 left alone");
+    EXPECT_NE(r.Out.find("(\"Yoga\") falls on 2025-03-10, which is taken by \"Kurs"),
+              std::string::npos)
+        << r.Out;
+    std::map<std::string, std::string> mine = Appointments(store.Path());
+    EXPECT_FALSE(mine.contains("3/03/2025"));
+    EXPECT_EQ(mine.at("25/03/2025"), "Review");
+
+    // Brindle's edit of the meeting stays in the store.
+    const agenda::AgendaStore now = agenda::LoadAgendaStore(store.Path());
+    std::vector<AppointmentRecord> records;
+    for (std::size_t i = 0; i < now.Count; ++i) {
+        AppointmentRecord rec = now.Records.Get(i);
+        if (rec.EventDate == "25/03/2025")
+            rec.Heading = EncodeText(ScramblingKeys{}.TextKey, "Review, moved to room 2");
+        records.push_back(rec);
+    }
+    test::WriteStoredRecords(store, records, now.Settings);
+    r = SyncStore(store);
+    EXPECT_EQ(r.Status, 8) << r.Err << r.Out;
+    EXPECT_NE(r.Out.find("\"meeting-x.ics\" on the server holds attendees, an organizer, which "
+                         "the store cannot keep"),
+              std::string::npos)
+        << r.Out;
+    EXPECT_NE(Listed().find("meeting-x 20250325 Review\n"), std::string::npos) << Listed();
+    EXPECT_EQ(Appointments(store.Path()).at("25/03/2025"), "Review, moved to room 2");
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, Sync, ::testing::Values(Server::Radicale, Server::Xandikos),

@@ -5,6 +5,7 @@ from BRINDLE_CALDAV_USER and BRINDLE_CALDAV_PASSWORD.
 usage: caldav_client.py make PRINCIPAL_URL ID    create the calendar ID under the principal
        caldav_client.py add CALENDAR_URL UID SUMMARY    put an event of its own there
        caldav_client.py put CALENDAR_URL UID YYYYMMDD SUMMARY    an event at 12:00 that day
+       caldav_client.py save CALENDAR_URL ICALENDAR     put that event there
        caldav_client.py edit RESOURCE_URL SUMMARY       change the SUMMARY of every component
        caldav_client.py plain RESOURCE_URL SUMMARY      the same, dropping X- properties
        caldav_client.py move RESOURCE_URL YYYYMMDD      move the event to that day
@@ -110,6 +111,8 @@ def main():
             "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VEVENT\r\n"
             f"UID:{uid}\r\nDTSTAMP:20250101T000000Z\r\nDTSTART:{day}T120000\r\n"
             f"DTEND:{day}T130000\r\nSUMMARY:{summary}\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
+    elif command == "save":
+        client(url).calendar(url=url).save_event(rest[0])
     elif command in ("edit", "plain"):
         obj = resource(url)
         cal = icalendar.Calendar.from_ical(obj.data)
