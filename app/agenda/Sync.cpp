@@ -59,28 +59,32 @@ void HashIn(std::uint64_t& h, std::string_view bytes) {
     h *= 1099511628211ull;
 }
 
+void AddRecord(StoreItem& item, const AppointmentRecord& r, std::size_t index) {
+    item.Indexes.push_back(index);
+    for (const std::string_view text :
+         {std::string_view(r.VideoFile), std::string_view(r.StartTime), std::string_view(r.EndTime),
+          std::string_view(r.EventDate), std::string_view(r.Heading), std::string_view(r.Body)})
+        HashIn(item.Hash, text);
+    const std::string numbers = std::to_string(r.ClipStart) + ' ' + std::to_string(r.ClipEnd) +
+                                ' ' + std::to_string(r.FullScreen) + std::to_string(r.VideoAspect) +
+                                std::to_string(r.LoopVideo) + std::to_string(r.AllDay) +
+                                std::to_string(r.VideoReminder) + std::to_string(r.MemoReminder) +
+                                std::to_string(r.Cancelled);
+    HashIn(item.Hash, numbers);
+}
+
+std::string KeyOf(const AppointmentRecord& r) {
+    return r.SeriesNumber != 0 ? SeriesKey(r.SeriesNumber) : DateKey(r.EventDate);
+}
+
 // The dated appointments of the store, by key: a series by its number, a single one by its date.
 std::unordered_map<std::string, StoreItem> StoreItems(const AgendaStore& store) {
     std::unordered_map<std::string, StoreItem> items;
     for (std::size_t i = 0; i < store.Count; ++i) {
-        const std::string_view date = store.Records.EventDate(i);
-        if (!StoredDate(date))
+        if (!StoredDate(store.Records.EventDate(i)))
             continue;
-        const std::int32_t series = store.Records.SeriesNumber(i);
-        StoreItem& item = items[series != 0 ? SeriesKey(series) : DateKey(date)];
-        item.Indexes.push_back(i);
         const AppointmentRecord r = store.Records.Get(i);
-        for (const std::string_view text :
-             {std::string_view(r.VideoFile), std::string_view(r.StartTime),
-              std::string_view(r.EndTime), std::string_view(r.EventDate),
-              std::string_view(r.Heading), std::string_view(r.Body)})
-            HashIn(item.Hash, text);
-        const std::string numbers = std::to_string(r.ClipStart) + ' ' + std::to_string(r.ClipEnd) +
-                                    ' ' + std::to_string(r.FullScreen) +
-                                    std::to_string(r.VideoAspect) + std::to_string(r.LoopVideo) +
-                                    std::to_string(r.AllDay) + std::to_string(r.VideoReminder) +
-                                    std::to_string(r.MemoReminder) + std::to_string(r.Cancelled);
-        HashIn(item.Hash, numbers);
+        AddRecord(items[KeyOf(r)], r, i);
     }
     return items;
 }
@@ -423,6 +427,8 @@ class Syncer {
 
     void Decide() {
         items_ = StoreItems(store_);
+        for (std::size_t i = 0; i < store_.Count; ++i)
+            liveDates_.try_emplace(std::string(store_.Records.EventDate(i)), i);
         std::set<std::string> claimed;  // store keys the state links to a server event
         for (const auto& [name, e] : known_->Events) {
             if (!e.StoreKey.empty())
@@ -616,11 +622,11 @@ class Syncer {
             std::string why;
             if (!dates.insert(date).second) {
                 why = "holds two events on " + DayText(date);
-            } else if (const std::optional<std::size_t> at = store_.Records.FindDate(date);
-                       at && *at < store_.Count &&
-                       std::find(old.begin(), old.end(), *at) == old.end()) {
+            } else if (const auto at = liveDates_.find(date);
+                       at != liveDates_.end() &&
+                       std::find(old.begin(), old.end(), at->second) == old.end()) {
                 why = "falls on " + DayText(date) + ", which is taken by \"" +
-                      DecodeText(keys_.TextKey, store_.Records.Heading(*at)) + "\"";
+                      DecodeText(keys_.TextKey, store_.Records.Heading(at->second)) + "\"";
             }
             if (!why.empty()) {
                 e.Pending = true;
@@ -630,7 +636,7 @@ class Syncer {
                 return;
             }
         }
-        if (store_.Count - old.size() + records.size() >
+        if (store_.Count - gone_.size() - old.size() + records.size() >
             static_cast<std::size_t>(kMaxAppointmentCount)) {
             e.Pending = true;
             leftAlone_.push_back(Quoted(name) + " would make the store hold more than " +
@@ -655,30 +661,44 @@ class Syncer {
             r.Record.SeriesNumber = series;
             store_.Records.Set(store_.Count, r.Record);
             store_.Records.push_back({});
+            liveDates_[r.Record.EventDate] = store_.Count;
+            AddRecord(items_[KeyOf(r.Record)], r.Record, store_.Count);
             ++store_.Count;
         }
         storeChanged_ = true;
-        e.StoreKey = series != 0 ? SeriesKey(series) : DateKey(records.front().Record.EventDate);
+        e.StoreKey = KeyOf(records.front().Record);
         ++pulled_[created || oldKey.empty() ? 0 : 1];
         Settled(name, event);
-        items_ = StoreItems(store_);
     }
 
+    // The records stay where they are, marked, while the events are decided (so that the
+    // indexes hold), and are taken out together afterwards.
     void RemoveRecords(const std::string& key) {
         const auto item = items_.find(key);
         if (key.empty() || item == items_.end())
             return;
-        const std::set<std::size_t> gone(item->second.Indexes.begin(), item->second.Indexes.end());
-        const std::size_t removed =
-            store_.Records.EraseIf(store_.Count, [&](std::size_t i) { return gone.contains(i); });
-        store_.Count -= removed;
+        for (const std::size_t i : item->second.Indexes) {
+            gone_.insert(i);
+            const auto date = liveDates_.find(std::string(store_.Records.EventDate(i)));
+            if (date != liveDates_.end() && date->second == i)
+                liveDates_.erase(date);
+        }
+        items_.erase(item);
         storeChanged_ = true;
-        items_ = StoreItems(store_);
+    }
+
+    void TakeOutRemoved() {
+        if (gone_.empty())
+            return;
+        store_.Count -=
+            store_.Records.EraseIf(store_.Count, [&](std::size_t i) { return gone_.contains(i); });
+        gone_.clear();
     }
 
     // ---- Saving: the store and the state as one set.
 
     void RefreshHashes() {
+        TakeOutRemoved();
         items_ = StoreItems(store_);
         for (const std::string& name : settled_) {
             const auto e = known_->Events.find(name);
@@ -854,6 +874,8 @@ class Syncer {
     std::map<std::string, std::string> changed_;  // name -> href to read
     std::map<std::string, ServerEvent> fetched_;
     std::unordered_map<std::string, StoreItem> items_;
+    std::set<std::size_t> gone_;                              // records to take out
+    std::unordered_map<std::string, std::size_t> liveDates_;  // the record of each date
     std::set<std::string> settled_;  // agreed now: their store hash is taken when saving
     std::vector<std::string> puts_, deletes_;
     bool storeChanged_ = false;

@@ -12,6 +12,7 @@
 #include "agenda/AgendaFixture.h"
 #include "agenda/AgendaStore.h"
 #include "agenda/DavServer.h"
+#include "agenda/FolderLock.h"
 #include "agenda/SampleStore.h"
 
 namespace brindle {
@@ -510,6 +511,20 @@ TEST_P(Sync, WhatTheStoreCannotHoldIsNamed) {
         << r.Out;
     EXPECT_NE(Listed().find("meeting-x 20250325 Review\n"), std::string::npos) << Listed();
     EXPECT_EQ(Appointments(store.Path()).at("25/03/2025"), "Review, moved to room 2");
+}
+
+// While Brindle holds the folder nothing is synced and nothing is written; the server is not
+// even asked.
+TEST(SyncLock, RefusesWhileBrindleHoldsTheFolder) {
+    TempFolder store;
+    test::WriteStore(store, test::SampleStore(), test::kSampleSettings);
+    store.Write(agenda::kLockFileName, Bytes{'x'});
+    const Bytes details = store.Read(kAppointmentFileName);
+    const RunResult r = RunAgenda(store.Path(), {"sync", "http://127.0.0.1:1/ana/brindle/"});
+    EXPECT_EQ(r.Status, 4) << r.Err;
+    EXPECT_NE(r.Err.find("close Brindle first; nothing was synced"), std::string::npos) << r.Err;
+    EXPECT_EQ(store.Read(kAppointmentFileName), details);
+    EXPECT_FALSE(store.Exists("Brindle.sync"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, Sync, ::testing::Values(Server::Radicale, Server::Xandikos),
