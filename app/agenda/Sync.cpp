@@ -416,10 +416,15 @@ class Syncer {
                     fetched_[name] = {r.ETag, r.CalendarData};
             }
         }
-        // Listed as changed and not given: gone since.
+        // Listed as changed and not given (nor named as gone): read again next time.
         for (const auto& [name, href] : wanted) {
-            if (!fetched_.contains(name))
-                removed_.insert(name);
+            if (fetched_.contains(name) || removed_.contains(name))
+                continue;
+            if (const auto e = known_->Events.find(name); e != known_->Events.end())
+                e->second.Pending = true;
+            notes_.push_back(Quoted(name) +
+                             " was not given by the server; it is read again at "
+                             "the next sync");
         }
     }
 
@@ -458,8 +463,7 @@ class Syncer {
                 if (Agree(event.Text, mine->second)) {
                     Settled(name, event);
                 } else {
-                    leftAlone_.push_back(Quoted(name) +
-                                         " is on the server and in the store, and they differ");
+                    leftAlone_.push_back(Quoted(name) + DifferMessage());
                 }
                 byExportUid.erase(mine);
                 continue;
@@ -468,6 +472,11 @@ class Syncer {
             e = {uid, "", "", "", 0, true};
             Bring(name, event, true);
         }
+    }
+
+    static const char* DifferMessage() {
+        return " is on the server and in the store, and they differ; both are left as they are "
+               "(delete it on one side to take the other's)";
     }
 
     void DecideKnown(const std::string& name) {
@@ -487,6 +496,22 @@ class Syncer {
                 known_->Events.erase(name);
             else if (now && (serverChanged || e.Pending))
                 Bring(name, *now, e.Text.empty());
+            return;
+        }
+        if (e.Text.empty()) {  // on both sides, and never agreed on: until they say the same
+            if (!inStore) {    // the server's comes in
+                e.StoreKey.clear();
+                if (serverRemoved)
+                    known_->Events.erase(name);
+                else if (now)
+                    Bring(name, *now, true);
+            } else if (serverRemoved) {  // the store's goes up as a new event
+                known_->Events.erase(name);
+            } else if (now && Agree(now->Text, e.StoreKey)) {
+                Settled(name, *now);
+            } else {
+                leftAlone_.push_back(Quoted(name) + DifferMessage());
+            }
             return;
         }
         if (!serverChanged && !storeChanged)

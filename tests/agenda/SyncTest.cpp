@@ -513,6 +513,29 @@ TEST_P(Sync, WhatTheStoreCannotHoldIsNamed) {
     EXPECT_EQ(Appointments(store.Path()).at("25/03/2025"), "Review, moved to room 2");
 }
 
+// A calendar the store was published to: the events that say what the store says are taken as
+// agreed, one changed on the phone since is named until one side gives way.
+TEST_P(Sync, AfterPublishTheSameEventsAreLinked) {
+    std::vector<AppointmentRecord> records = test::SampleStore();
+    test::WriteStore(store, records, test::kSampleSettings);
+    ASSERT_EQ(RunAgenda(store.Path(), {"publish", calendar_}).Status, 0);
+    ASSERT_EQ(Client({"edit", Resource("20250305", "Dentist"), "Dentist, phone"}).Status, 0);
+    RunResult r = SyncStore(store);
+    EXPECT_EQ(r.Status, 8) << r.Err << r.Out;
+    EXPECT_EQ(FirstLine(r.Out), Summary(0, 0, 0, 0, 0, 0) + "; 1 left alone");
+    EXPECT_NE(r.Out.find("-20250305.ics\" is on the server and in the store, and they differ"),
+              std::string::npos)
+        << r.Out;
+    // Deleted in Brindle, the phone's version comes in.
+    records.erase(records.begin() + 1);
+    test::WriteStore(store, records, test::kSampleSettings);
+    r = SyncStore(store);
+    EXPECT_EQ(r.Status, 0) << r.Err << r.Out;
+    EXPECT_EQ(FirstLine(r.Out), Summary(1, 0, 0, 0, 0, 0));
+    EXPECT_EQ(Appointments(store.Path()).at("5/03/2025"), "Dentist, phone");
+    EXPECT_EQ(FirstLine(SyncStore(store).Out), Summary(0, 0, 0, 0, 0, 0));
+}
+
 // While Brindle holds the folder nothing is synced and nothing is written; the server is not
 // even asked.
 TEST(SyncLock, RefusesWhileBrindleHoldsTheFolder) {
