@@ -513,6 +513,24 @@ TEST_P(Sync, WhatTheStoreCannotHoldIsNamed) {
     EXPECT_EQ(Appointments(store.Path()).at("25/03/2025"), "Review, moved to room 2");
 }
 
+// A token the server no longer knows (Radicale's sync tokens are gone with its cache): the whole
+// calendar is listed again, and only what changed is taken.
+TEST_P(Sync, AForgottenTokenListsTheWholeCalendar) {
+    if (GetParam() != Server::Radicale)
+        GTEST_SKIP() << "the tokens of Radicale's cache";
+    test::WriteStore(store, test::SampleStore(), test::kSampleSettings);
+    ASSERT_EQ(SyncStore(store).Status, 0);
+    std::filesystem::remove_all(server.Path() /
+                                "collections/collection-root/ana/brindle/.Radicale.cache");
+    ASSERT_EQ(Client({"edit", Resource("20250305", "Dentist"), "Dentist, phone"}).Status, 0);
+    ASSERT_EQ(Client({"remove", Resource("20250420", "Привет")}).Status, 0);
+    const RunResult r = SyncStore(store);
+    EXPECT_EQ(r.Status, 0) << r.Err << r.Out;
+    EXPECT_EQ(FirstLine(r.Out), Summary(0, 1, 1, 0, 0, 0));
+    EXPECT_EQ(Appointments(store.Path()).at("5/03/2025"), "Dentist, phone");
+    EXPECT_EQ(FirstLine(SyncStore(store).Out), Summary(0, 0, 0, 0, 0, 0));
+}
+
 // A calendar the store was published to: the events that say what the store says are taken as
 // agreed, one changed on the phone since is named until one side gives way.
 TEST_P(Sync, AfterPublishTheSameEventsAreLinked) {
