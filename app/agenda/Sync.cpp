@@ -1,5 +1,7 @@
 #include "agenda/Sync.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -256,6 +258,7 @@ class Syncer {
         : folder_(folder), collection_(std::move(collection)), today_(today), out_(out) {}
 
     int Run(Output& err) {
+        loaded_ = DataFilesNow();
         store_ = LoadAgendaStore(folder_);
         const std::string damage = ShortFileDamage(store_);
         if (!damage.empty())
@@ -742,7 +745,28 @@ class Syncer {
         return Bytes(text.begin(), text.end());
     }
 
+    // What identifies the data files as they are: a save replaces them (another inode) or
+    // writes them (another time of change).
+    std::vector<std::tuple<long, long, long, long>> DataFilesNow() const {
+        std::vector<std::tuple<long, long, long, long>> files;
+        for (const char* name : {kSettingsFileName, kAppointmentFileName}) {
+            struct stat info {};
+            if (::stat((folder_ / name).c_str(), &info) != 0)
+                info = {};
+            files.emplace_back(static_cast<long>(info.st_ino), static_cast<long>(info.st_size),
+                               static_cast<long>(info.st_mtim.tv_sec),
+                               static_cast<long>(info.st_mtim.tv_nsec));
+        }
+        return files;
+    }
+
     void SaveAll() {
+        // Nothing is saved over a store that was changed since it was read.
+        if (DataFilesNow() != loaded_)
+            throw AgendaError(kExitBusy,
+                              "the store in \"" + folder_.string() +
+                                  "\" was changed while sync ran (close Brindle first); nothing "
+                                  "was synced");
         RefreshHashes();
         std::vector<FileContents> set;
         try {
@@ -889,6 +913,7 @@ class Syncer {
     Output& out_;
     ScramblingKeys keys_;
     AgendaStore store_;
+    std::vector<std::tuple<long, long, long, long>> loaded_;  // the data files when read
     std::string storeId_;
     SyncState state_;
     SyncedCollection* known_ = nullptr;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -297,6 +298,12 @@ class CuttingRelay {
         close(listener_);
     }
     int Port() const { return port_; }
+    // Runs `then` when the client begins its `requests`-th request from now on.
+    void AtRequest(int requests, std::function<void()> then) {
+        seen_ = 0;
+        hookAt_ = requests;
+        hook_ = std::move(then);
+    }
     // Answers every sync-collection report with 501 Not Implemented, as a server without it does.
     void RefuseSyncReports() { refuseSyncReports_ = true; }
     int Refused() const { return refused_; }
@@ -351,6 +358,8 @@ class CuttingRelay {
                 while (const std::size_t size = RequestSize(request)) {
                     if (++seen_ == cutAt_)
                         cut_ = true;
+                    if (seen_ == hookAt_ && hook_)
+                        hook_();
                     if (cut_)
                         return;
                     const std::string_view one(request.data(), size);
@@ -390,7 +399,8 @@ class CuttingRelay {
     int port_ = 0;
     int serverPort_ = 0;
     std::atomic<int> seen_{0}, cutAt_{0};
-    std::atomic<int> refused_{0};
+    std::atomic<int> refused_{0}, hookAt_{0};
+    std::function<void()> hook_;
     std::atomic<bool> cut_{false}, stop_{false}, refuseSyncReports_{false};
     std::thread thread_;
     std::vector<std::thread> connections_;
@@ -413,6 +423,21 @@ TEST_P(Sync, AConnectionCutInTheMiddleLosesNothing) {
         {.StartTime = "10:00", .EndTime = "11:00", .EventDate = "22/03/2025", .Heading = "Swim"});
     test::WriteStore(store, records, test::kSampleSettings);
 
+    {
+        // The store saved by Brindle while sync reads the server: sync saves nothing over it.
+        std::vector<AppointmentRecord> saved = records;
+        saved.push_back({.StartTime = "09:00",
+                         .EndTime = "09:30",
+                         .EventDate = "23/03/2025",
+                         .Heading = "Saved meanwhile"});
+        relay.AtRequest(3, [&] { test::WriteStore(store, saved, test::kSampleSettings); });
+        const RunResult r = SyncStore(store);
+        EXPECT_EQ(r.Status, 4) << r.Err << r.Out;
+        EXPECT_NE(r.Err.find("was changed while sync ran"), std::string::npos) << r.Err;
+        EXPECT_EQ(Appointments(store.Path()).at("23/03/2025"), "Saved meanwhile");
+        EXPECT_EQ(Appointments(store.Path()).at("5/03/2025"), "Dentist");
+        relay.AtRequest(0, {});
+    }
     // Cut while reading what changed, and while putting the store's changes up.
     for (const int requests : {2, 5}) {
         SCOPED_TRACE(requests);
@@ -429,9 +454,10 @@ TEST_P(Sync, AConnectionCutInTheMiddleLosesNothing) {
     EXPECT_EQ(mine.at("5/03/2025"), "Dentist, phone");
     EXPECT_EQ(mine.at("21/03/2025"), "Walk");
     const std::string listed = Listed();
-    for (const char* text : {"Πρόβα, desktop", "会議, desktop", "Swim", "Walk", "Dentist, phone"})
+    for (const char* text :
+         {"Πρόβα, desktop", "会議, desktop", "Swim", "Walk", "Dentist, phone", "Saved meanwhile"})
         EXPECT_NE(listed.find(text), std::string::npos) << text << "\n" << listed;
-    EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), kSampleEvents + 2) << listed;
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), kSampleEvents + 3) << listed;
     EXPECT_EQ(FirstLine(SyncStore(store).Out), Summary(0, 0, 0, 0, 0, 0));
 }
 
