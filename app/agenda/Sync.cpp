@@ -173,26 +173,44 @@ std::string UidOf(std::string_view text) {
 }
 
 // What an event on the server holds that the store cannot keep, and would be lost if the store's
-// version replaced it; empty when nothing.
+// version replaced it; empty when nothing. Bookkeeping of other clients (sequence numbers,
+// times of change, their own X- properties) is not counted.
 std::string MoreThanStoreKeeps(std::string_view text) {
-    bool attendees = false, organizer = false, attachments = false;
+    static const std::set<std::string> kKept = {
+        "BEGIN",       "END",     "VERSION", "PRODID",   "CALSCALE", "METHOD",
+        "UID",         "DTSTAMP", "DTSTART", "DTEND",    "DURATION", "SUMMARY",
+        "DESCRIPTION", "STATUS",  "RRULE",   "RDATE",    "EXDATE",   "RECURRENCE-ID",
+        "ACTION",      "TRIGGER", "COMMENT", "SEQUENCE", "CREATED",  "LAST-MODIFIED",
+        "TRANSP",      "CLASS",   "PRIORITY"};
+    std::vector<std::string> found;
+    auto add = [&](const std::string& what) {
+        if (std::find(found.begin(), found.end(), what) == found.end())
+            found.push_back(what);
+    };
     int alarms = 0;
+    bool inZone = false;
     ForEachLine(text, [&](const std::string& name, std::string_view line) {
-        attendees = attendees || name == "ATTENDEE";
-        organizer = organizer || name == "ORGANIZER";
-        attachments = attachments || name == "ATTACH";
-        if (name == "BEGIN")
-            alarms +=
-                LineNameOf(line.substr(std::min(line.find(':') + 1, line.size()))) == "VALARM";
+        const std::string value =
+            LineNameOf(line.substr(std::min(line.find(':') + 1, line.size())));
+        if (name == "BEGIN" || name == "END")
+            inZone = value == "VTIMEZONE" ? name == "BEGIN" : inZone;
+        if (inZone || kKept.contains(name) || name.starts_with("X-"))
+            alarms += name == "BEGIN" && value == "VALARM";
+        else if (name == "ATTENDEE")
+            add("attendees");
+        else if (name == "ORGANIZER")
+            add("an organizer");
+        else if (name == "ATTACH")
+            add("attachments");
+        else
+            add(name);
     });
+    if (alarms > 2)
+        add("more alarms than a memo and a video reminder");
+    std::sort(found.begin(), found.end());  // servers write properties in orders of their own
     std::string out;
-    for (const auto& [found, what] :
-         {std::pair{attendees, "attendees"}, std::pair{organizer, "an organizer"},
-          std::pair{attachments, "attachments"},
-          std::pair{alarms > 2, "more alarms than a memo and a video reminder"}}) {
-        if (found)
-            out += (out.empty() ? "" : ", ") + std::string(what);
-    }
+    for (const std::string& f : found)
+        out += (out.empty() ? "" : ", ") + f;
     return out;
 }
 

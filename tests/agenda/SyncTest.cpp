@@ -505,6 +505,7 @@ TEST_P(Sync, WhatTheStoreCannotHoldIsNamed) {
                       head +
                           "UID:meeting-x\r\nDTSTART:20250325T100000\r\nDTEND:20250325T110000\r\n"
                           "SUMMARY:Review\r\nORGANIZER:mailto:bo@example.org\r\n"
+                          "LOCATION:Room 1\r\nX-PHONE-COLOUR:red\r\nSEQUENCE:1\r\n"
                           "ATTENDEE:mailto:ana@example.org\r\n" +
                           tail})
                   .Status,
@@ -531,8 +532,8 @@ TEST_P(Sync, WhatTheStoreCannotHoldIsNamed) {
     test::WriteStoredRecords(store, records, now.Settings);
     r = SyncStore(store);
     EXPECT_EQ(r.Status, 8) << r.Err << r.Out;
-    EXPECT_NE(r.Out.find("\"meeting-x.ics\" on the server holds attendees, an organizer, which "
-                         "the store cannot keep"),
+    EXPECT_NE(r.Out.find("\"meeting-x.ics\" on the server holds LOCATION, an organizer, attendees, "
+                         "which the store cannot keep"),
               std::string::npos)
         << r.Out;
     EXPECT_NE(Listed().find("meeting-x 20250325 Review\n"), std::string::npos) << Listed();
