@@ -404,48 +404,54 @@ class Syncer {
     }
 
     void Fetch() {
-        std::vector<std::pair<std::string, std::string>> wanted(changed_.begin(), changed_.end());
-        for (std::size_t from = 0; from < wanted.size(); from += kFetchBatch) {
-            std::string body =
-                "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-                "<C:calendar-multiget " +
-                std::string(kDav) + "><D:prop><D:getetag/><C:calendar-data/></D:prop>";
-            const std::size_t to = std::min(wanted.size(), from + kFetchBatch);
-            for (std::size_t i = from; i < to; ++i)
-                body += "<D:href>" + XmlEscaped(wanted[i].second) + "</D:href>";
-            body += "</C:calendar-multiget>\n";
-            const DavReply reply = dav_.Report(collection_, body, 1);
-            if (reply.Status != 207)
-                Refused(reply, "read", collection_);
-            if (reply.CutShort)
-                throw AgendaError(kExitServerError, "the events of " + collection_ +
-                                                        " are too long to read; nothing was "
-                                                        "synced");
-            Multistatus m;
-            try {
-                m = ReadMultistatus(reply.Body);
-            } catch (const std::runtime_error& e) {
-                throw AgendaError(kExitServerError,
-                                  "the server's answer for the events of " + collection_ +
-                                      " cannot be read: " + e.what() + "; nothing was synced");
-            }
-            for (const DavResponse& r : m.Responses) {
-                const std::string name = ResourceNameOf(r.Href);
-                if (r.Status == 404)
-                    removed_.insert(name);
-                else if (!r.CalendarData.empty())
-                    fetched_[name] = {r.ETag, r.CalendarData};
-            }
-        }
+        const std::vector<std::pair<std::string, std::string>> wanted(changed_.begin(),
+                                                                      changed_.end());
+        for (std::size_t from = 0; from < wanted.size(); from += kFetchBatch)
+            FetchSome(wanted, from, std::min(wanted.size(), from + kFetchBatch));
         // Listed as changed and not given (nor named as gone): read again next time.
         for (const auto& [name, href] : wanted) {
             if (fetched_.contains(name) || removed_.contains(name))
                 continue;
-            if (const auto e = known_->Events.find(name); e != known_->Events.end())
-                e->second.Pending = true;
+            known_->Events[name].Pending = true;
             notes_.push_back(Quoted(name) +
-                             " was not given by the server; it is read again at "
-                             "the next sync");
+                             " was not given by the server; it is read again at the next sync");
+        }
+    }
+
+    // Reads the events [from, to) of `wanted` with one calendar-multiget; an answer too long to
+    // keep is asked for again in halves.
+    void FetchSome(const std::vector<std::pair<std::string, std::string>>& wanted, std::size_t from,
+                   std::size_t to) {
+        std::string body = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<C:calendar-multiget " +
+                           std::string(kDav) + "><D:prop><D:getetag/><C:calendar-data/></D:prop>";
+        for (std::size_t i = from; i < to; ++i)
+            body += "<D:href>" + XmlEscaped(wanted[i].second) + "</D:href>";
+        body += "</C:calendar-multiget>\n";
+        const DavReply reply = dav_.Report(collection_, body, 1);
+        if (reply.Status != 207)
+            Refused(reply, "read", collection_);
+        if (reply.CutShort) {
+            if (to - from == 1)
+                return;  // named as not given
+            const std::size_t half = from + (to - from) / 2;
+            FetchSome(wanted, from, half);
+            FetchSome(wanted, half, to);
+            return;
+        }
+        Multistatus m;
+        try {
+            m = ReadMultistatus(reply.Body);
+        } catch (const std::runtime_error& e) {
+            throw AgendaError(kExitServerError, "the server's answer for the events of " +
+                                                    collection_ + " cannot be read: " + e.what() +
+                                                    "; nothing was synced");
+        }
+        for (const DavResponse& r : m.Responses) {
+            const std::string name = ResourceNameOf(r.Href);
+            if (r.Status == 404)
+                removed_.insert(name);
+            else if (!r.CalendarData.empty())
+                fetched_[name] = {r.ETag, r.CalendarData};
         }
     }
 
@@ -609,6 +615,8 @@ class Syncer {
     // or nothing. `created`: new on the server, read as import-ics reads it.
     void Bring(const std::string& name, const ServerEvent& event, bool created) {
         SyncedEvent& e = known_->Events.at(name);
+        if (e.Uid.empty())
+            e.Uid = UidOf(event.Text);
         const std::string oldKey = e.StoreKey;
         ImportedCalendar calendar;
         try {
