@@ -137,17 +137,15 @@ TEST_P(Sync, WhatThePhoneChangesComesIntoTheStore) {
     ASSERT_EQ(Client({"move", dentist, "20250307"}).Status, 0);
     ASSERT_EQ(Client({"plain", Resource("20250301", "Πρόβα"), "Πρόβα, second"}).Status, 0);
     ASSERT_EQ(Client({"remove", Resource("20250420", "Привет")}).Status, 0);
+    ASSERT_EQ(Client({"edit", Resource("20250310", "Kurs"), "Kurs B1"}).Status, 0);
     r = SyncStore(store);
     ASSERT_EQ(r.Status, 0) << r.Err << r.Out;
-    EXPECT_EQ(FirstLine(r.Out), Summary(1, 2, 1, 0, 0, 0));
+    EXPECT_EQ(FirstLine(r.Out), Summary(1, 3, 1, 0, 0, 0));
 
     const std::map<std::string, std::string> expected = {
-        {"7/03/2025", "Dentist"},
-        {"10/03/2025", "Kurs: Deutsch für Anfänger"},
-        {"17/03/2025", "Kurs: Deutsch für Anfänger"},
-        {"24/03/2025", "Kurs: Deutsch für Anfänger"},
-        {"12/03/2025", "会議 (会議室 3)"},
-        {"1/03/2025", "Πρόβα, second"},
+        {"7/03/2025", "Dentist"},          {"10/03/2025", "Kurs B1"},
+        {"17/03/2025", "Kurs B1"},         {"24/03/2025", "Kurs B1"},
+        {"12/03/2025", "会議 (会議室 3)"}, {"1/03/2025", "Πρόβα, second"},
         {"20/03/2025", "Haircut"}};
     EXPECT_EQ(Appointments(store.Path()), expected);
     const agenda::AgendaStore after = agenda::LoadAgendaStore(store.Path());
@@ -159,6 +157,8 @@ TEST_P(Sync, WhatThePhoneChangesComesIntoTheStore) {
     EXPECT_EQ(dentistNow.StartTime, "09:00");
     const std::size_t rehearsal = *after.Records.FindDate("1/03/2025");
     EXPECT_EQ(after.Records.Get(rehearsal).StartTime, "18:00");
+    // The series keeps its number.
+    EXPECT_EQ(after.Records.Get(*after.Records.FindDate("17/03/2025")).SeriesNumber, 7);
 
     // Nothing more to do; then an edit in Brindle of the moved appointment goes to its event.
     r = SyncStore(store);
