@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
-#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -270,7 +269,7 @@ TEST_F(ScreenReader, AKeystrokeIsOneTextChangeAndATabOrAnIdleTickNone) {
         {"a Tab",
          [&] {
              QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-             QCoreApplication::sendEvent(QApplication::focusWidget(), &press);
+             QCoreApplication::sendEvent(heading, &press);
          },
          0},
         {"an idle tick", [&] { host->Dispatch(OnCalendarTick); }, 0},
