@@ -163,6 +163,16 @@ sys_days RealDay(const CalendarDate& d) {
     return sys_days{year{d.Year} / month{unsigned(d.Month)} / 1} + days{d.Day - 1};
 }
 
+icaltimetype DateValue(sys_days day) {
+    const year_month_day d{day};
+    icaltimetype t = icaltime_null_time();
+    t.year = static_cast<int>(d.year());
+    t.month = static_cast<int>(static_cast<unsigned>(d.month()));
+    t.day = static_cast<int>(static_cast<unsigned>(d.day()));
+    t.is_date = 1;
+    return t;
+}
+
 icaltimetype TimeValue(sys_days day, int seconds) {
     icaltimetype t = DateValue(day);
     t.is_date = 0;

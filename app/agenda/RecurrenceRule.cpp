@@ -8,6 +8,17 @@ using namespace std::chrono;
 
 namespace {
 
+// `day` as an iCalendar DATE value.
+icaltimetype DateValue(sys_days day) {
+    const year_month_day d{day};
+    icaltimetype t = icaltime_null_time();
+    t.year = static_cast<int>(d.year());
+    t.month = static_cast<int>(static_cast<unsigned>(d.month()));
+    t.day = static_cast<int>(static_cast<unsigned>(d.day()));
+    t.is_date = 1;
+    return t;
+}
+
 bool Gives(const std::string& rule, const std::vector<sys_days>& dates) {
     const icalrecurrencetype recurrence = icalrecurrencetype_from_string(rule.c_str());
     if (recurrence.freq == ICAL_NO_RECURRENCE)
@@ -65,16 +76,6 @@ std::optional<std::string> RuleForDays(const std::vector<sys_days>& dates) {
             return rule;
     }
     return std::nullopt;
-}
-
-icaltimetype DateValue(sys_days day) {
-    const year_month_day d{day};
-    icaltimetype t = icaltime_null_time();
-    t.year = static_cast<int>(d.year());
-    t.month = static_cast<int>(static_cast<unsigned>(d.month()));
-    t.day = static_cast<int>(static_cast<unsigned>(d.day()));
-    t.is_date = 1;
-    return t;
 }
 
 }  // namespace brindle::agenda

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <libical/ical.h>
-
 #include <chrono>
 #include <optional>
 #include <string>
@@ -15,8 +13,5 @@ namespace brindle::agenda {
 // series from the 30th passes February on its last day; RFC 5545 would leave February out).
 // Every rule offered is checked by expanding it with libical.
 std::optional<std::string> RuleForDays(const std::vector<std::chrono::sys_days>& dates);
-
-// `day` as an iCalendar DATE value.
-icaltimetype DateValue(std::chrono::sys_days day);
 
 }  // namespace brindle::agenda
