@@ -163,6 +163,9 @@ std::vector<AppointmentRecord> RichStore() {
            {"6/01/2025", "20/01/2025", "3/02/2025"});
     series({.StartTime = "18:00", .EndTime = "19:00", .Heading = "Choir", .SeriesNumber = 16},
            {"1/09/3001", "8/09/3001"});
+    series({.AllDay = 1, .Heading = "Far fair", .SeriesNumber = 20}, {"1/10/3001", "3/10/3001"});
+    series({.AllDay = 1, .Heading = "Far feast", .SeriesNumber = 21}, {"4/10/3001", "5/10/3001"});
+    r.back().Body = "moved";
     series({.AllDay = 1, .Heading = "Odd days", .SeriesNumber = 17},
            {"1/06/2025", "2/06/2025", "9/06/2025"});
     series({.StartTime = "10:00", .EndTime = "11:00", .Heading = "Tie", .SeriesNumber = 18},
