@@ -8,6 +8,7 @@
 #include "agenda/Agenda.h"
 #include "agenda/AgendaStore.h"
 #include "agenda/EntryFormat.h"
+#include "agenda/ICalendar.h"
 #include "agenda/ICalendarHalf.h"
 #include "agenda/StoreCheck.h"
 #include "agenda/StoreIdentity.h"
@@ -180,6 +181,11 @@ int List(const Job& job) {
     return kExitOk;
 }
 
+int ExportIcs(const Job& job) {
+    WriteICalendar(job.Store, job.Keys, IdOfStore(job), job.Out);
+    return kExitOk;
+}
+
 struct CommandInfo {
     const char* Name;
     std::size_t MinArguments, MaxArguments;
@@ -188,9 +194,9 @@ struct CommandInfo {
 };
 
 constexpr CommandInfo kCommands[] = {
-    {"check", 0, 0, false, Check},        {"next", 0, 0, true, Next},
-    {"month", 1, 1, true, Month},         {"list", 0, 1, true, List},
-    {"export-ics", 0, 0, false, nullptr}, {"import-ics", 1, 1, false, nullptr},
+    {"check", 0, 0, false, Check},          {"next", 0, 0, true, Next},
+    {"month", 1, 1, true, Month},           {"list", 0, 1, true, List},
+    {"export-ics", 0, 0, false, ExportIcs}, {"import-ics", 1, 1, false, nullptr},
     {"publish", 1, 1, false, nullptr},
 };
 

@@ -1,6 +1,5 @@
-// The commands of the iCalendar half: export-ics, import-ics and publish.
+// The commands of the iCalendar half: import-ics and publish.
 #include "agenda/AgendaCommand.h"
-#include "agenda/ICalendar.h"
 #include "agenda/ICalendarHalf.h"
 #include "agenda/ImportCommand.h"
 #include "agenda/Publish.h"
@@ -8,11 +7,6 @@
 namespace brindle::agenda {
 
 namespace {
-
-int ExportIcs(const Job& job) {
-    WriteICalendar(job.Store, job.Keys, IdOfStore(job), job.Out);
-    return kExitOk;
-}
 
 int Publish(const Job& job) {
     return PublishStore(job.Store, job.Keys, IdOfStore(job), job.Options.Arguments[0], job.Out);
@@ -29,11 +23,8 @@ int RunICalendarCommand(const std::vector<std::string>& args, Output& out, Outpu
             out.Flush();
             return status;
         }
-        if (options.Command == "publish") {
-            CollectionUrl(options.Arguments[0]);
-            return RunOnStore(options, Publish, out, err);
-        }
-        return RunOnStore(options, ExportIcs, out, err);
+        CollectionUrl(options.Arguments[0]);
+        return RunOnStore(options, Publish, out, err);
     });
 }
 

@@ -19,13 +19,14 @@ icaltimetype DateValue(sys_days day) {
     return t;
 }
 
-bool Gives(const std::string& rule, const std::vector<sys_days>& dates) {
-    const icalrecurrencetype recurrence = icalrecurrencetype_from_string(rule.c_str());
+// The rule as libical writes it when it gives exactly `dates`; none otherwise.
+std::optional<std::string> Gives(const std::string& rule, const std::vector<sys_days>& dates) {
+    icalrecurrencetype recurrence = icalrecurrencetype_from_string(rule.c_str());
     if (recurrence.freq == ICAL_NO_RECURRENCE)
-        return false;
+        return std::nullopt;
     icalrecur_iterator* it = icalrecur_iterator_new(recurrence, DateValue(dates.front()));
     if (!it)
-        return false;
+        return std::nullopt;
     std::size_t n = 0;
     bool same = true;
     for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t);
@@ -37,7 +38,14 @@ bool Gives(const std::string& rule, const std::vector<sys_days>& dates) {
         ++n;
     }
     icalrecur_iterator_free(it);
-    return same && n == dates.size();
+    if (!same || n != dates.size())
+        return std::nullopt;
+    char* text = icalrecurrencetype_as_string_r(&recurrence);
+    std::optional<std::string> written;
+    if (text)
+        written = text;
+    icalmemory_free_buffer(text);
+    return written;
 }
 
 }  // namespace
@@ -72,8 +80,8 @@ std::optional<std::string> RuleForDays(const std::vector<sys_days>& dates) {
     else if (step > 0)
         candidates.push_back("FREQ=DAILY;INTERVAL=" + std::to_string(step) + count);
     for (const std::string& rule : candidates) {
-        if (Gives(rule, dates))
-            return rule;
+        if (std::optional<std::string> written = Gives(rule, dates))
+            return written;
     }
     return std::nullopt;
 }

@@ -146,10 +146,12 @@ TEST_F(AgendaCli, TheProgramFolderIsTheExecutablesOwn) {
     EXPECT_EQ(r.Out, "2025-03-05  09:00-10:00  Dentist\n");
 }
 
-// The common commands load no iCalendar library (nor the ICU it brings); import-ics loads it from
-// the program's folder, and a copy of the program without it says so.
+// The common commands load no iCalendar library (nor the ICU it brings), nor does an export
+// without series; import-ics, and an export whose series' rules are checked, load it from the
+// program's folder, and a copy of the program without it says so.
 TEST_F(AgendaCli, OnlyTheCalendarCommandsLoadTheICalendarLibrary) {
-    TempFolder work;
+    TempFolder work, singles;
+    WriteStore(singles, {{.StartTime = "09:00", .EndTime = "10:00", .EventDate = "5/03/2025"}});
     const std::string ics =
         "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\n"
         "BEGIN:VEVENT\r\nUID:a\r\nDTSTAMP:20250101T000000Z\r\n"
@@ -168,6 +170,8 @@ TEST_F(AgendaCli, OnlyTheCalendarCommandsLoadTheICalendarLibrary) {
         {{"--folder", folder, "next"}, false},
         {{"--folder", folder, "month", "2025-03"}, false},
         {{"--folder", folder, "list", "30"}, false},
+        {{"--folder", singles.Path().string(), "export-ics"}, false},
+        {{"--folder", folder, "export-ics"}, true},
         {{"--folder", fresh, "import-ics", file}, true},
     };
     for (const Row& row : rows) {

@@ -46,19 +46,16 @@ TEST(AgendaIcs, RuleOnlyWhenItGivesExactlyTheStoredDays) {
         std::optional<std::string> rule;
     };
     const Row rows[] = {
-        {{2025y / 3 / 3, 2025y / 3 / 10, 2025y / 3 / 17, 2025y / 3 / 24},
-         "FREQ=WEEKLY;INTERVAL=1;COUNT=4"},
-        {{2024y / 3 / 1, 2024y / 3 / 15, 2024y / 3 / 29}, "FREQ=WEEKLY;INTERVAL=2;COUNT=3"},
-        {{2024y / 1 / 30, 2024y / 1 / 31, 2024y / 2 / 1}, "FREQ=DAILY;INTERVAL=1;COUNT=3"},
+        {{2025y / 3 / 3, 2025y / 3 / 10, 2025y / 3 / 17, 2025y / 3 / 24}, "FREQ=WEEKLY;COUNT=4"},
+        {{2024y / 3 / 1, 2024y / 3 / 15, 2024y / 3 / 29}, "FREQ=WEEKLY;COUNT=3;INTERVAL=2"},
+        {{2024y / 1 / 30, 2024y / 1 / 31, 2024y / 2 / 1}, "FREQ=DAILY;COUNT=3"},
         // The program's months: the 31st returns in every month that has one, the last day in
         // the others; from the 30th February is passed on its last day, which no rule gives.
-        {{2024y / 1 / 31, 2024y / 2 / 29, 2024y / 3 / 31},
-         "FREQ=MONTHLY;INTERVAL=1;BYMONTHDAY=-1;COUNT=3"},
+        {{2024y / 1 / 31, 2024y / 2 / 29, 2024y / 3 / 31}, "FREQ=MONTHLY;COUNT=3;BYMONTHDAY=-1"},
         {{2025y / 1 / 30, 2025y / 2 / 28, 2025y / 3 / 30}, std::nullopt},
-        {{2025y / 1 / 15, 2025y / 2 / 15, 2025y / 3 / 15}, "FREQ=MONTHLY;INTERVAL=1;COUNT=3"},
-        {{2024y / 2 / 29, 2025y / 2 / 28},
-         "FREQ=YEARLY;INTERVAL=1;BYMONTH=2;BYMONTHDAY=-1;COUNT=2"},
-        {{2024y / 5 / 4, 2025y / 5 / 4, 2026y / 5 / 4}, "FREQ=YEARLY;INTERVAL=1;COUNT=3"},
+        {{2025y / 1 / 15, 2025y / 2 / 15, 2025y / 3 / 15}, "FREQ=MONTHLY;COUNT=3"},
+        {{2024y / 2 / 29, 2025y / 2 / 28}, "FREQ=YEARLY;COUNT=2;BYMONTHDAY=-1;BYMONTH=2"},
+        {{2024y / 5 / 4, 2025y / 5 / 4, 2026y / 5 / 4}, "FREQ=YEARLY;COUNT=3"},
         // A date of the series replaced by a later save leaves a gap.
         {{2025y / 3 / 3, 2025y / 3 / 10, 2025y / 3 / 24}, std::nullopt},
     };
