@@ -73,6 +73,12 @@ std::optional<std::string> RuleForDays(const std::vector<sys_days>& dates) {
         candidates.push_back(monthly + count);
         if (lastDay)
             candidates.push_back(monthly + ";BYMONTHDAY=-1" + count);
+        // From the 29th or 30th, the program passes a shorter month on its last day: the earlier
+        // of that day and the last.
+        const unsigned firstDay = unsigned(first.day());
+        if (firstDay >= 29 && !lastDay)
+            candidates.push_back(monthly + ";BYMONTHDAY=" + std::to_string(firstDay) +
+                                 ",-1;BYSETPOS=1" + count);
     }
     const long step = (dates[1] - dates[0]).count();
     if (step > 0 && step % 7 == 0)

@@ -103,6 +103,14 @@ TEST(AgendaExport, IcalendarReadsEveryFieldOfEveryRecordBack) {
                        .EventDate = "29/02/2100",
                        .Heading = "The calendar's own leap day"});
     records.push_back({.StartTime = "x", .EventDate = "31/02/2025", .Heading = "No day"});
+    // A monthly series from the 30th, out as a rule the reader expands itself.
+    for (const char* date : {"30/12/2025", "30/01/2026", "28/02/2026", "30/03/2026"}) {
+        records.push_back({.StartTime = "12:00",
+                           .EndTime = "12:30",
+                           .EventDate = date,
+                           .Heading = "Pay day",
+                           .SeriesNumber = 8});
+    }
     TempFolder store;
     test::WriteStore(store, records, test::kSampleSettings);
     const RunResult ics = RunAgenda(store.Path(), {"export-ics"});
@@ -119,6 +127,8 @@ TEST(AgendaExport, IcalendarReadsEveryFieldOfEveryRecordBack) {
         << compared.Out;
     // The same store exports the same bytes.
     EXPECT_EQ(RunAgenda(store.Path(), {"export-ics"}).Out, ics.Out);
+    EXPECT_NE(ics.Out.find("RRULE:FREQ=MONTHLY;COUNT=4;BYMONTHDAY=30,-1;BYSETPOS=1"),
+              std::string::npos);
 }
 
 // Imported by another calendar program into an empty data folder, the export gives an agenda
@@ -197,8 +207,8 @@ std::vector<AppointmentRecord> RichStore() {
     return r;
 }
 
-// The floating form keeps today's bytes exactly: the rich store against the export it gave
-// before the export was written line by line.
+// The floating form keeps its bytes: the rich store against the export libical wrote for it,
+// but for the series from the 30th, which now goes out as a rule.
 TEST(AgendaExport, TheFloatingFormKeepsItsBytes) {
     TempFolder store;
     test::WriteStore(store, RichStore(), test::kSampleSettings);

@@ -50,9 +50,23 @@ TEST(AgendaIcs, RuleOnlyWhenItGivesExactlyTheStoredDays) {
         {{2024y / 3 / 1, 2024y / 3 / 15, 2024y / 3 / 29}, "FREQ=WEEKLY;COUNT=3;INTERVAL=2"},
         {{2024y / 1 / 30, 2024y / 1 / 31, 2024y / 2 / 1}, "FREQ=DAILY;COUNT=3"},
         // The program's months: the 31st returns in every month that has one, the last day in
-        // the others; from the 30th February is passed on its last day, which no rule gives.
+        // the others; from the 29th or 30th a shorter month is passed on its last day.
         {{2024y / 1 / 31, 2024y / 2 / 29, 2024y / 3 / 31}, "FREQ=MONTHLY;COUNT=3;BYMONTHDAY=-1"},
-        {{2025y / 1 / 30, 2025y / 2 / 28, 2025y / 3 / 30}, std::nullopt},
+        {{2025y / 1 / 30, 2025y / 2 / 28, 2025y / 3 / 30},
+         "FREQ=MONTHLY;COUNT=3;BYMONTHDAY=30,-1;BYSETPOS=1"},
+        {{2024y / 1 / 30, 2024y / 2 / 29, 2024y / 3 / 30, 2024y / 4 / 30},
+         "FREQ=MONTHLY;COUNT=4;BYMONTHDAY=30,-1;BYSETPOS=1"},
+        {{2025y / 1 / 29, 2025y / 2 / 28, 2025y / 3 / 29},
+         "FREQ=MONTHLY;COUNT=3;BYMONTHDAY=29,-1;BYSETPOS=1"},
+        {{2024y / 12 / 30, 2025y / 2 / 28, 2025y / 4 / 30},
+         "FREQ=MONTHLY;COUNT=3;INTERVAL=2;BYMONTHDAY=30,-1;BYSETPOS=1"},
+        {{2025y / 4 / 30, 2025y / 5 / 30, 2025y / 6 / 30}, "FREQ=MONTHLY;COUNT=3"},
+        {{2025y / 12 / 30, 2026y / 1 / 30, 2026y / 2 / 28},
+         "FREQ=MONTHLY;COUNT=3;BYMONTHDAY=30,-1;BYSETPOS=1"},
+        {{2024y / 2 / 29, 2025y / 2 / 28, 2026y / 2 / 28, 2027y / 2 / 28, 2028y / 2 / 29},
+         "FREQ=YEARLY;COUNT=5;BYMONTHDAY=-1;BYMONTH=2"},
+        // The 30th and then the 31st: no rule.
+        {{2025y / 1 / 30, 2025y / 2 / 28, 2025y / 3 / 31}, std::nullopt},
         {{2025y / 1 / 15, 2025y / 2 / 15, 2025y / 3 / 15}, "FREQ=MONTHLY;COUNT=3"},
         {{2024y / 2 / 29, 2025y / 2 / 28}, "FREQ=YEARLY;COUNT=2;BYMONTHDAY=-1;BYMONTH=2"},
         {{2024y / 5 / 4, 2025y / 5 / 4, 2026y / 5 / 4}, "FREQ=YEARLY;COUNT=3"},
