@@ -36,7 +36,8 @@ std::string AgendaUsage() {
            "  month YYYY-MM  the days of that month that hold appointments\n"
            "  list [DAYS]    the appointments from today on (DAYS days, today included),\n"
            "                 in date order\n"
-           "  export-ics     the whole store as iCalendar (RFC 5545) on standard output\n"
+           "  export-ics     the whole store as iCalendar (RFC 5545) on standard output,\n"
+           "                 times in the system's time zone (TZID and its VTIMEZONE)\n"
            "  import-ics FILE\n"
            "                 brings the events of an iCalendar file into the store (a new\n"
            "                 one when the folder has none); only while Brindle is not\n"
@@ -52,6 +53,7 @@ std::string AgendaUsage() {
            "                 of this executable)\n"
            "  --today DATE   take DATE as today (default: today's local date)\n"
            "  --json         JSON output for next, month and list\n"
+           "  --floating     export-ics: local times without a zone, as read in any zone\n"
            "  --help         this text\n"
            "\n"
            "exit status: 0 done, 1 the store is damaged (import-ics: dates were taken),\n"
@@ -182,7 +184,9 @@ int List(const Job& job) {
 }
 
 int ExportIcs(const Job& job) {
-    WriteICalendar(job.Store, job.Keys, IdOfStore(job), job.Out);
+    const std::optional<SystemZone> zone =
+        job.Options.Floating ? std::nullopt : std::optional(SystemZone::Local());
+    WriteICalendar(job.Store, job.Keys, IdOfStore(job), zone ? &*zone : nullptr, job.Out);
     return kExitOk;
 }
 
@@ -223,6 +227,8 @@ AgendaOptions ParseAgendaOptions(const std::vector<std::string>& args) {
             o.Help = true;
         } else if (a == "--json") {
             o.Json = true;
+        } else if (a == "--floating") {
+            o.Floating = true;
         } else if (a == "--folder") {
             o.Folder = value();
             if (o.Folder.empty())
@@ -251,6 +257,8 @@ AgendaOptions ParseAgendaOptions(const std::vector<std::string>& args) {
         Usage(o.Command + ": unexpected argument '" + o.Arguments[c.MaxArguments] + "'");
     if (o.Json && !c.Json)
         Usage(o.Command + " has no JSON output");
+    if (o.Floating && o.Command != "export-ics")
+        Usage("--floating is for export-ics only");
     if (o.Command == "month") {
         const std::string& arg = o.Arguments[0];
         const std::optional<year_month_day> first = ParseIsoDate(arg + "-01");

@@ -18,6 +18,7 @@ struct AgendaOptions {
     std::filesystem::path Folder;                      // empty: the executable's folder
     std::optional<std::chrono::year_month_day> Today;  // none: the local date
     bool Json = false;
+    bool Floating = false;  // export-ics: times without a zone
     bool Help = false;
     std::string Command;
     std::vector<std::string> Arguments;

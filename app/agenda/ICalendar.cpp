@@ -189,8 +189,13 @@ std::string UndatedKey(const AppointmentView& r) {
 class Writer {
   public:
     Writer(const AgendaStore& store, const ScramblingKeys& keys, std::string_view storeId,
-           Output& out)
-        : store_(store), keys_(keys), prefix_("brindle-" + std::string(storeId) + "-"), out_(out) {}
+           const SystemZone* zone, Output& out)
+        : store_(store),
+          keys_(keys),
+          prefix_("brindle-" + std::string(storeId) + "-"),
+          zone_(zone),
+          tzid_(zone ? ";TZID=" + zone->IdParameter() : std::string()),
+          out_(out) {}
 
     void Run() {
         Line("BEGIN:VCALENDAR");
@@ -206,6 +211,8 @@ class Writer {
         Number("X-BRINDLE-SNOOZE-MINUTES", s.SnoozeMinutes);
         Stamp();
         GatherSeries();
+        if (zone_)
+            TimeZone();
         for (std::size_t i = 0; i < store_.Count; ++i) {
             const auto group = firstOfSeries_.find(i);
             if (group != firstOfSeries_.end())
@@ -301,6 +308,22 @@ class Writer {
         return to - from > 1;
     }
 
+    // The zone's VTIMEZONE for the years of the timed appointments, when there are any.
+    void TimeZone() {
+        int from = 0, to = 0;
+        for (std::size_t i = 0; i < store_.Count; ++i) {
+            const AppointmentView r = store_.Records.View(i);
+            const std::optional<CalendarDate> date = StoredDate(r.EventDate);
+            if (!date || AllDay(r))
+                continue;
+            const int y = static_cast<int>(year_month_day{RealDay(*date)}.year());
+            from = from == 0 ? y : std::min(from, y);
+            to = std::max(to, y);
+        }
+        if (from != 0)
+            zone_->AppendVTimezone(Out(), from, to);
+    }
+
     // Records of a series (dated, series number not 0) go out together; the others alone.
     void GatherSeries() {
         dateHashes_.reserve(store_.Count);
@@ -369,8 +392,7 @@ class Writer {
     // appointment), or `seconds` into it.
     void Time(std::string_view name, sys_days day, std::optional<int> seconds) {
         line_.assign(name);
-        if (!seconds)
-            line_ += ";VALUE=DATE";
+        line_ += seconds ? std::string_view(tzid_) : std::string_view(";VALUE=DATE");
         line_ += ':';
         AppendDate(line_, day);
         if (seconds)
@@ -546,6 +568,8 @@ class Writer {
     const AgendaStore& store_;
     const ScramblingKeys& keys_;
     const std::string prefix_;
+    const SystemZone* zone_;  // none: floating times
+    const std::string tzid_;  // the TZID parameter of a time, or nothing
     Output& out_;
     std::string stamp_;
     std::string line_, safe_, plain_, heading_;  // reused for every property
@@ -573,18 +597,18 @@ std::string IcsPropertyText(std::string_view name, std::string_view text) {
 }
 
 std::string ICalendarText(const AgendaStore& store, const ScramblingKeys& keys,
-                          std::string_view storeId) {
+                          std::string_view storeId, const SystemZone* zone) {
     std::string text;
     {
         Output out(text);
-        WriteICalendar(store, keys, storeId, out);
+        WriteICalendar(store, keys, storeId, zone, out);
     }
     return text;
 }
 
 void WriteICalendar(const AgendaStore& store, const ScramblingKeys& keys, std::string_view storeId,
-                    Output& out) {
-    Writer(store, keys, storeId, out).Run();
+                    const SystemZone* zone, Output& out) {
+    Writer(store, keys, storeId, zone, out).Run();
 }
 
 }  // namespace brindle::agenda

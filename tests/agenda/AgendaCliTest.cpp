@@ -233,6 +233,7 @@ TEST(AgendaCliErrors, BadInputGivesAMessageAndAStatus) {
         {{"--folder", g, "list", "1", "2"}, 2, "unexpected argument '2'"},
         {{"--folder", g, "frobnicate"}, 2, "unknown command 'frobnicate'"},
         {{"--folder", g, "--frob", "next"}, 2, "unknown option '--frob'"},
+        {{"--folder", g, "--floating", "list"}, 2, "--floating is for export-ics only"},
         {{"--folder", g}, 2, "no command given"},
         {{"--folder", g, "--json", "check"}, 2, "check has no JSON output"},
         {{"--folder"}, 2, "--folder needs a value"},

@@ -218,7 +218,7 @@ TEST(AgendaExport, TheFloatingFormKeepsItsBytes) {
         std::chrono::sys_seconds{std::chrono::sys_days{std::chrono::year{2025} / 3 / 4}} +
         std::chrono::hours{9});
     std::filesystem::last_write_time(store.Path() / kAppointmentFileName, changed);
-    const RunResult ics = RunAgenda(store.Path(), {"export-ics"});
+    const RunResult ics = RunAgenda(store.Path(), {"--floating", "export-ics"});
     ASSERT_EQ(ics.Status, 0) << ics.Err;
     const std::string expected = test::ReadText(BRINDLE_AGENDA_TEST_DIR "/floating-export.ics");
     EXPECT_EQ(ics.Out, expected);
