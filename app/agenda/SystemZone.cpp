@@ -290,6 +290,22 @@ std::string SystemZone::IdParameter() const {
     return quoted + "\"";
 }
 
+bool SystemZone::FollowsRule(std::size_t i) const {
+    if (!rule_ || i == 0)
+        return false;
+    const Rule& r = *rule_;
+    const Type& to = types_[transitions_[i].Type];
+    const int before = types_[transitions_[i - 1].Type].Offset;
+    const Type& ruleTo = to.Dst ? r.Daylight : r.Standard;
+    const int ruleBefore = to.Dst ? r.Standard.Offset : r.Daylight.Offset;
+    if (to.Offset != ruleTo.Offset || to.Name != ruleTo.Name || before != ruleBefore)
+        return false;
+    const std::int64_t local = transitions_[i].At + before;
+    const int y = static_cast<int>(
+        year_month_day{floor<days>(sys_seconds{std::chrono::seconds{local}})}.year());
+    return RuleChange(y, to.Dst ? r.Start : r.End, before) == transitions_[i].At;
+}
+
 std::int64_t SystemZone::RuleChange(int y, const RuleDay& d, int offsetBefore) const {
     const year_month ym = year{y} / month{unsigned(d.Month)};
     const weekday wd{unsigned(d.Weekday)};
@@ -326,17 +342,20 @@ void SystemZone::AppendVTimezone(std::string& out, int fromYear, int toYear) con
     out += "BEGIN:VTIMEZONE\r\nTZID:";
     out += id_;
     out += "\r\n";
+    // The changes listed that the yearly rule also gives go out as the rule.
+    std::size_t listed = transitions_.size();
+    while (listed > 0 && FollowsRule(listed - 1))
+        --listed;
     // The change in force when the span begins, and every change in it.
     std::size_t first = 0;
-    while (first < transitions_.size() && transitions_[first].At < lo)
+    while (first < listed && transitions_[first].At < lo)
         ++first;
-    if (first == 0) {
+    if (first == 0 && (listed > 0 || transitions_.empty() || transitions_[0].At > lo)) {
         const Type& initial = types_.front();
         observance(initial, initial.Offset, YearStart(std::max(fromYear - 1, 1)) - initial.Offset,
                    nullptr);
     }
-    for (std::size_t i = first == 0 ? 0 : first - 1;
-         i < transitions_.size() && transitions_[i].At <= hi; ++i) {
+    for (std::size_t i = first == 0 ? 0 : first - 1; i < listed && transitions_[i].At <= hi; ++i) {
         const int before = i == 0 ? types_.front().Offset : types_[transitions_[i - 1].Type].Offset;
         observance(types_[transitions_[i].Type], before, transitions_[i].At, nullptr);
     }
@@ -344,14 +363,14 @@ void SystemZone::AppendVTimezone(std::string& out, int fromYear, int toYear) con
         out += "END:VTIMEZONE\r\n";
         return;
     }
-    // The rule from the first year after the last change listed.
-    const int ruleYear =
-        transitions_.empty()
-            ? fromYear - 1
-            : static_cast<int>(year_month_day{
-                  floor<days>(sys_seconds{std::chrono::seconds{transitions_.back().At}})}
-                                   .year()) +
-                  1;
+    // The rule from the first change it gives, or the first year after the last change listed.
+    auto yearOf = [](std::int64_t at) {
+        return static_cast<int>(
+            year_month_day{floor<days>(sys_seconds{std::chrono::seconds{at}})}.year());
+    };
+    const int ruleYear = listed < transitions_.size() ? yearOf(transitions_[listed].At)
+                         : transitions_.empty()       ? fromYear - 1
+                                                      : yearOf(transitions_.back().At) + 1;
     const Rule& r = *rule_;
     for (const bool daylight : {true, false}) {
         const RuleDay& d = daylight ? r.Start : r.End;

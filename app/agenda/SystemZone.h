@@ -34,8 +34,8 @@ class SystemZone {
     std::string IdParameter() const;
 
     // The VTIMEZONE for wall times of the years `fromYear` to `toYear`: every change of offset in
-    // that span (and the one in force when it begins) as an observance of its own, and the
-    // yearly rule beyond the last change listed as two observances with an RRULE.
+    // that span (and the one in force when it begins) as an observance of its own, but for those
+    // the zone's yearly rule gives from some year on: that rule as two observances with an RRULE.
     void AppendVTimezone(std::string& out, int fromYear, int toYear) const;
 
   private:
@@ -54,6 +54,8 @@ class SystemZone {
     };
 
     std::int64_t RuleChange(int year, const RuleDay& day, int offsetBefore) const;
+    // Whether transition i is one the rule gives (the rule then stands for it).
+    bool FollowsRule(std::size_t i) const;
 
     std::string id_;
     std::vector<Type> types_;  // types_[0] is in force before the first transition
