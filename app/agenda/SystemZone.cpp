@@ -227,7 +227,14 @@ std::optional<SystemZone> SystemZone::FromTzif(std::string id, std::string_view 
         const std::size_t type = static_cast<unsigned char>(bytes[indexes + i]);
         if (type >= z.types_.size())
             return std::nullopt;
-        if (when >= kYearOne)
+        // A change to the same offset, name and kind (a file's end-of-32-bit-time mark) changes
+        // nothing.
+        const Type& before =
+            z.transitions_.empty() ? z.types_.front() : z.types_[z.transitions_.back().Type];
+        const Type& after = z.types_[type];
+        const bool same =
+            before.Offset == after.Offset && before.Dst == after.Dst && before.Name == after.Name;
+        if (when >= kYearOne && !same)
             z.transitions_.push_back({when, type});
     }
     if (timeSize == 8) {
