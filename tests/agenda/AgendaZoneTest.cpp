@@ -48,11 +48,13 @@ std::time_t Noon(const std::string& date) {
 
 // libical reads the export's VTIMEZONE (its own zone data goes no further than 2035) and finds
 // the moment the system gives each appointment, in zones of every kind: summer time north and
-// south, half-hour and 45-minute offsets, summer time given up, Dublin's winter "daylight" time.
+// south, half-hour and 45-minute offsets, summer time given up, Dublin's winter "daylight" time,
+// and zones given as POSIX rules, whose TZID is quoted.
 TEST(AgendaZone, TheVTimezoneGivesTheSystemsMoments) {
     for (const char* zone :
          {"Europe/Berlin", "America/New_York", "Australia/Lord_Howe", "Asia/Kolkata",
-          "America/Sao_Paulo", "Europe/Dublin", "Pacific/Chatham", "UTC"}) {
+          "America/Sao_Paulo", "Europe/Dublin", "Pacific/Chatham", "UTC",
+          "CET-1CEST,M3.5.0,M10.5.0/3", "<+1030>-10:30<+11>-11,M10.1.0,M4.1.0"}) {
         SCOPED_TRACE(zone);
         const PinnedZone pinned(zone);
         TempFolder store;
