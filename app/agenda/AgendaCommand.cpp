@@ -194,7 +194,7 @@ struct CommandInfo {
     const char* Name;
     std::size_t MinArguments, MaxArguments;
     bool Json;
-    int (*Run)(const Job&);  // none: a command of the iCalendar half
+    int (*Run)(const Job&);  // none: a command of the iCalendar half (ICalendarCommands.cpp)
 };
 
 constexpr CommandInfo kCommands[] = {

@@ -23,8 +23,12 @@ int RunICalendarCommand(const std::vector<std::string>& args, Output& out, Outpu
             out.Flush();
             return status;
         }
-        CollectionUrl(options.Arguments[0]);
-        return RunOnStore(options, Publish, out, err);
+        if (options.Command == "publish") {
+            CollectionUrl(options.Arguments[0]);
+            return RunOnStore(options, Publish, out, err);
+        }
+        // A command marked for this half in AgendaCommand.cpp's table is run here by its name.
+        throw AgendaError(kExitUsage, "no iCalendar command '" + options.Command + "'");
     });
 }
 
