@@ -133,7 +133,10 @@ void VideoArea::paintEvent(QPaintEvent*) {
         frame = frame_;
     }
     QPainter p(this);
-    p.fillRect(rect(), Qt::black);
+    // The frame has the area's size (borders included) once the media stack has taken it.
+    if (frame.size() != size()) {
+        p.fillRect(rect(), Qt::black);
+    }
     if (!frame.isNull()) {
         p.drawImage(0, 0, frame);
     }
@@ -217,11 +220,12 @@ void QtMoviePlayer::SetFileName(const std::string& path) {
         options.window = static_cast<unsigned long>(video_->winId());
     } else {
         options.frame = [](void* context, const unsigned char* pixels, int width, int height,
-                           int stride) {
-            // On the media stack's thread: a copy, as the pixels go back with the call.
+                           int stride, void (*release)(void*), void* handle) {
+            // On the media stack's thread: the picture is the media stack's pixels themselves,
+            // handed back when the last copy of the picture goes.
             auto* self = static_cast<QtMoviePlayer*>(context);
             self->video_->SetFrame(
-                QImage(pixels, width, height, stride, QImage::Format_RGB32).copy());
+                QImage(pixels, width, height, stride, QImage::Format_RGB32, release, handle));
         };
     }
     options.width = video_->width();

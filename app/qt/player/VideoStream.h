@@ -25,10 +25,11 @@ class VideoStream {
     struct Options {
         std::string path;
         // The X window to draw into; 0: the frames go to `frame` instead, as 32-bit pixels
-        // (blue, green, red, unused) of the area's size, from the media stack's threads.
+        // (blue, green, red, unused) of the area's size, from the media stack's threads. The
+        // pixels stay as they are until `release(handle)` is called, from any thread.
         unsigned long window = 0;
-        void (*frame)(void* context, const unsigned char* pixels, int width, int height,
-                      int stride) = nullptr;
+        void (*frame)(void* context, const unsigned char* pixels, int width, int height, int stride,
+                      void (*release)(void* handle), void* handle) = nullptr;
         int width = 0;
         int height = 0;
         bool keepAspect = true;

@@ -195,7 +195,19 @@ class GstVideoStream final : public VideoStream {
         return static_cast<GstVideoStream*>(data)->Hand(sink, "pull-sample");
     }
 
-    // Hands the waiting frame to the program, on the media stack's thread.
+    // A frame lent to the program: mapped until the program lets go of it.
+    struct Lent {
+        GstSample* sample = nullptr;
+        GstVideoFrame frame{};
+    };
+    static void Release(void* handle) {
+        auto* lent = static_cast<Lent*>(handle);
+        gst_video_frame_unmap(&lent->frame);
+        gst_sample_unref(lent->sample);
+        delete lent;
+    }
+
+    // Lends the waiting frame to the program without copying it, on the media stack's thread.
     GstFlowReturn Hand(GstElement* sink, const char* pull) {
         GstSample* sample = nullptr;
         g_signal_emit_by_name(sink, pull, &sample);
@@ -204,16 +216,17 @@ class GstVideoStream final : public VideoStream {
         }
         GstVideoInfo info;
         GstBuffer* buffer = gst_sample_get_buffer(sample);
-        GstVideoFrame frame;
-        if (frame_ && buffer && gst_video_info_from_caps(&info, gst_sample_get_caps(sample)) &&
-            gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ)) {
-            frame_(context_,
-                   static_cast<const unsigned char*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)),
-                   GST_VIDEO_FRAME_WIDTH(&frame), GST_VIDEO_FRAME_HEIGHT(&frame),
-                   GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0));
-            gst_video_frame_unmap(&frame);
+        auto* lent = new Lent{sample};
+        if (!frame_ || !buffer || !gst_video_info_from_caps(&info, gst_sample_get_caps(sample)) ||
+            !gst_video_frame_map(&lent->frame, &info, buffer, GST_MAP_READ)) {
+            gst_sample_unref(sample);
+            delete lent;
+            return GST_FLOW_OK;
         }
-        gst_sample_unref(sample);
+        frame_(context_,
+               static_cast<const unsigned char*>(GST_VIDEO_FRAME_PLANE_DATA(&lent->frame, 0)),
+               GST_VIDEO_FRAME_WIDTH(&lent->frame), GST_VIDEO_FRAME_HEIGHT(&lent->frame),
+               GST_VIDEO_FRAME_PLANE_STRIDE(&lent->frame, 0), &GstVideoStream::Release, lent);
         return GST_FLOW_OK;
     }
 
@@ -260,7 +273,7 @@ class GstVideoStream final : public VideoStream {
     GstElement* size_ = nullptr;
     bool toWindow_ = true;
     void (*wake_)(void*) = nullptr;
-    void (*frame_)(void*, const unsigned char*, int, int, int) = nullptr;
+    void (*frame_)(void*, const unsigned char*, int, int, int, void (*)(void*), void*) = nullptr;
     void* context_ = nullptr;
     std::mutex mutex_;
     std::deque<std::pair<Event, std::string>> events_;
