@@ -12,6 +12,7 @@
 #include <QSystemTrayIcon>
 
 #include "qt/QtDocumentOpener.h"
+#include "qt/SessionBus.h"
 #include "qt/X11Attention.h"
 #include "qt/X11Window.h"
 
@@ -104,10 +105,7 @@ void QtDesktop::SetFocus(Form& window) {
 
 void QtDesktop::WakeMonitor(Form&) {
     WakeDisplay();
-}
-
-void QtDesktop::PressCapsLockTwice() {
-    qt::PressCapsLockTwice();
+    SimulateUserActivity();
 }
 
 }  // namespace brindle::qt

@@ -19,6 +19,7 @@
 #include "events/TrayMenu.h"
 #include "gui/GuiApp.h"
 #include "gui/ProgramUnderTest.h"
+#include "gui/XCover.h"
 #include "gui/XInput.h"
 #include "gui/XProbe.h"
 #include "preferences/PreferencesForm.h"
@@ -212,6 +213,33 @@ TEST_F(WmKeyboard, DayFocusByKeysThenReturnOpensTheEditorWithTheFocusInTheHeadin
 
     Press("Escape");
     EXPECT_TRUE(Gone("VideoForm"));
+}
+
+// The pointer passing over the calendar window gives it the keyboard only while the program
+// already has it: typing into another program goes on there.
+TEST_F(WmKeyboard, ThePointerOverTheCalendarLeavesTheKeyboardWithAnotherProgram) {
+    const QRect g = Calendar()->frameGeometry();
+    const QRect area(8, g.bottom() + 40 < 1000 ? g.bottom() + 20 : 40, 160, 90);
+    ASSERT_FALSE(area.intersects(g));
+    const Cover other(area);
+    x.Focus(other.Id());
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == nullptr; }, 3000));
+    for (int i = 0; i < 3; ++i) {
+        x.Move(Calendar()->winId(), QPoint(g.width() / 2 + i * 20, g.height() / 3));
+        Pump(150);
+    }
+    EXPECT_TRUE(probe.HasFocus(other.Id()));
+    EXPECT_EQ(QApplication::activeWindow(), nullptr);
+    EXPECT_FALSE(other.IsUnder(Calendar()->winId())) << "the calendar came up over the other";
+
+    // With the keyboard back in the program, the pointer takes it to the calendar window itself.
+    x.Focus(Calendar()->winId());
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == Calendar(); }, 3000));
+    Calendar()->findChild<QWidget*>(QStringLiteral("MoviePlayer"))->setFocus();
+    ASSERT_FALSE(Calendar()->hasFocus());
+    x.Move(Calendar()->winId(), QPoint(g.width() / 10, g.height() / 2));
+    Pump(150);
+    EXPECT_TRUE(Calendar()->hasFocus());
 }
 
 TEST_F(WmKeyboard, TheMemoIgnoresKeysInItsFirstSecondThenAnswersSpace) {
