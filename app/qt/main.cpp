@@ -12,6 +12,7 @@
 #include "qt/ProgramHost.h"
 #include "qt/SessionBus.h"
 #include "qt/SingleInstance.h"
+#include "qt/ToolkitTranslations.h"
 #include "qt/artwork/DrawnAhead.h"
 #include "qt/player/QtMoviePlayer.h"
 
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
     toolkitMessages = qInstallMessageHandler(LeaveWithoutDisplay);
     QApplication app(argc, argv);
     qInstallMessageHandler(toolkitMessages);
+    brindle::qt::LoadToolkitTranslations(app);
     QApplication::setApplicationName(QStringLiteral("Brindle"));
     // The program ends when its last form is unloaded, not when a window happens to close.
     QApplication::setQuitOnLastWindowClosed(false);
