@@ -106,6 +106,8 @@ void CalendarWindowWidget::BindMaskettes() {
     Bind<MasketteBinding>(QStringLiteral("TransPictureCtl1"), maskettes_->TransPictureCtl1,
                           f.TransPictureCtl1, MouseHandler{}, OnPreferencesPictureClick);
     SetAccessibleRole(maskettes_->TransPictureCtl1->Widget(), QAccessible::Button);
+    SetAccessiblePress(maskettes_->TransPictureCtl1->Widget(),
+                       [this] { Run(OnPreferencesPictureClick); });
     if (!problems.empty())
         host().ShowMessage(problems);
 }
@@ -161,11 +163,30 @@ void CalendarWindowWidget::BindClickAreas() {
     SetAccessibleRole(yearSelect_, QAccessible::Button);
 }
 
+namespace {
+
+// A menu caption with its access key marked: the first of its letters not `taken` by an item
+// above, which it then takes.
+QString WithAccessKey(const char* caption, QString& taken) {
+    QString text = QString::fromLatin1(caption);
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar key = text[i].toLower();
+        if (key.isLetter() && !taken.contains(key)) {
+            taken += key;
+            return text.insert(i, QLatin1Char('&'));
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
 void CalendarWindowWidget::BindTray() {
     menu_ = new QMenu(QStringLiteral("Options"), this);
     menu_->setObjectName(QStringLiteral("TbarMenu"));
+    QString taken;
     for (const TrayMenuItem& item : TrayMenuItems()) {
-        QAction* action = menu_->addAction(QString::fromLatin1(item.Caption));
+        QAction* action = menu_->addAction(WithAccessKey(item.Caption, taken));
         action->setObjectName(QString::fromLatin1(item.Name));
         const std::string name = item.Name;
         connect(action, &QAction::triggered, this,

@@ -42,7 +42,8 @@ const QImage& MemoWindow::Picture() {
 }
 
 MemoWindow::MemoWindow(FormHost& host, MemoForm& form)
-    : FormWindow(host, form, Qt::Window | Qt::FramelessWindowHint), memo_(&form) {
+    : FormWindow(host, form, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      memo_(&form) {
     setWindowIcon(art::AppIcon());
     setFixedSize(kMemoWidth, kMemoHeight);
     setFocusPolicy(Qt::StrongFocus);

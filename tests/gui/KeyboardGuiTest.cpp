@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
@@ -213,6 +215,39 @@ TEST_F(WmKeyboard, DayFocusByKeysThenReturnOpensTheEditorWithTheFocusInTheHeadin
 
     Press("Escape");
     EXPECT_TRUE(Gone("VideoForm"));
+}
+
+// Every command by keys alone: P opens the preferences, the options menu opens with Shift+F10 and
+// its items answer their access keys; the preferences picture can be pressed by a screen reader.
+TEST_F(WmKeyboard, ThePreferencesAndTheMenuItemsHaveKeys) {
+    x.Focus(Calendar()->winId());
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == Calendar(); }, 3000));
+    Press("p");
+    ASSERT_NE(Focused("frmPreferences"), nullptr);
+    Press("Escape");
+    ASSERT_TRUE(Gone("frmPreferences"));
+
+    x.Focus(Calendar()->winId());
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == Calendar(); }, 3000));
+    Press("Menu");
+    auto* menu = Calendar()->findChild<QMenu*>(QStringLiteral("TbarMenu"));
+    ASSERT_TRUE(WaitUntil([&] { return menu->isVisible(); }, 3000));
+    Press("a");
+    ASSERT_NE(Focused("frmAbout"), nullptr);
+    Press("Escape");
+    ASSERT_TRUE(Gone("frmAbout"));
+
+    QWidget* picture = Calendar()->findChild<QWidget*>(QStringLiteral("TransPictureCtl1"));
+    ASSERT_NE(picture, nullptr);
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(picture);
+    ASSERT_NE(reader, nullptr);
+    ASSERT_NE(reader->actionInterface(), nullptr);
+    EXPECT_EQ(reader->actionInterface()->actionNames(),
+              QStringList{QAccessibleActionInterface::pressAction()});
+    reader->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_NE(Focused("frmPreferences"), nullptr);
+    Press("Escape");
+    EXPECT_TRUE(Gone("frmPreferences"));
 }
 
 // The pointer passing over the calendar window gives it the keyboard only while the program
