@@ -111,6 +111,17 @@ class RoleAccessible : public QAccessibleWidget {
   public:
     RoleAccessible(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
 
+    // A click area with the day focus's frame holds the keyboard's focus for a screen reader.
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (auto* area = qobject_cast<ClickArea*>(widget())) {
+            s.focusable = true;
+            s.focused = area->HasFocusFrame() && area->window()->isActiveWindow();
+            s.selectable = true;
+            s.selected = area->HasFocusFrame();
+        }
+        return s;
+    }
     QStringList actionNames() const override {
         if (qobject_cast<ClickArea*>(widget()) || PressOf(widget()))
             return {QAccessibleActionInterface::pressAction()};

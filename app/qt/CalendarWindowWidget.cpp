@@ -241,10 +241,20 @@ void CalendarWindowWidget::RefreshWindow() {
     // The keyboard's day focus, and the days and month as a screen reader reads them.
     const MonthState& month = host().Month();
     for (int i = 0; i < 31; ++i) {
-        days_[i]->SetFocusFrame(month.FocusedDay == i + 1);
+        // Named first: the focus's move is heard with the day's name as it is now.
         const QString name = QString::fromStdString(DayCellName(month, *calendar_, i));
         if (days_[i]->accessibleName() != name)
             days_[i]->setAccessibleName(name);
+        days_[i]->SetFocusFrame(month.FocusedDay == i + 1);
+    }
+    // A move of the day focus, to another day or the same day of another month, is heard.
+    const QString focused = month.FocusedDay >= 1 && month.FocusedDay <= 31
+                                ? days_[month.FocusedDay - 1]->accessibleName()
+                                : QString();
+    if (focused != announcedDay_) {
+        announcedDay_ = focused;
+        if (!focused.isEmpty())
+            days_[month.FocusedDay - 1]->AnnounceFocus();
     }
     const QString shown = QString::fromStdString(ShownMonthName(month));
     const QString monthHint =

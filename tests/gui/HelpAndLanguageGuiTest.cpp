@@ -17,6 +17,11 @@
 #include "gui/XProbe.h"
 #include "qt/QtDesktop.h"
 #include "qt/ToolkitTranslations.h"
+#include "reminders/Memo.h"
+
+// After Qt: Xlib's macros clash with Qt's names.
+#include <X11/Xlib.h>
+#include <X11/extensions/scrnsaver.h>
 
 namespace brindle::test {
 namespace {
@@ -75,6 +80,35 @@ TEST(DesktopHelp, AnOpenerThatFindsNoBrowserShowsTheProgramsOwnMessage) {
     answer.start(50);
     desktop.OpenHelp();
     EXPECT_EQ(said.toStdString(), HelpUnavailableText(helpFile));
+}
+
+// Milliseconds since the X server last saw the user, or -1 without the screen-saver extension.
+long IdleMs() {
+    Display* dpy = XOpenDisplay(nullptr);
+    XScreenSaverInfo* info = XScreenSaverAllocInfo();
+    int event = 0, error = 0;
+    long idle = -1;
+    if (XScreenSaverQueryExtension(dpy, &event, &error) &&
+        XScreenSaverQueryInfo(dpy, DefaultRootWindow(dpy), info))
+        idle = static_cast<long>(info->idle);
+    XFree(info);
+    XCloseDisplay(dpy);
+    return idle;
+}
+
+// Waking the display for a reminder starts the user's idle time afresh without a key press.
+TEST(DesktopWake, WakingTheDisplayStartsTheIdleTimeAfresh) {
+    GuiApp();
+    if (!XProbe().Connected())
+        GTEST_SKIP() << "no X display";
+    if (IdleMs() < 0)
+        GTEST_SKIP() << "no screen-saver extension";
+    Pump(1500);
+    ASSERT_GE(IdleMs(), 1000);
+    qt::QtDesktop desktop([](Form&) { return nullptr; });
+    MemoForm memo;
+    desktop.WakeMonitor(memo);
+    EXPECT_LT(IdleMs(), 500);
 }
 
 // The toolkit's own buttons in the user's language; the program's texts stay as they are.

@@ -199,19 +199,23 @@ TEST_F(WmKeyboard, DayFocusByKeysThenReturnOpensTheEditorWithTheFocusInTheHeadin
     }
     EXPECT_EQ(order, (QStringList{"HeadingTxt", "BodyTxt", "VidRemChk", "MemoRemchk", "AllDayChk",
                                   "chkCancelled", "CmbRecurring", "LoadVidButton"}));
-    // Unticking "All Day Appointment" (space) puts the times back, right after the body.
+    // Unticking "All Day Appointment" (space) puts the times back, right after it, where the
+    // form shows them; Shift+Tab goes back the same way.
     for (int i = 0; i < 3; ++i)
         Press("ISO_Left_Tab");
     ASSERT_EQ(FocusName(), QStringLiteral("AllDayChk"));
     Press("space");
-    Press("ISO_Left_Tab");
-    Press("ISO_Left_Tab");
-    Press("ISO_Left_Tab");
-    EXPECT_EQ(FocusName(), QStringLiteral("TimeEndCombo"));
-    Press("ISO_Left_Tab");
-    EXPECT_EQ(FocusName(), QStringLiteral("TimeCombo"));
-    Press("ISO_Left_Tab");
-    EXPECT_EQ(FocusName(), QStringLiteral("BodyTxt"));
+    QStringList unticked{FocusName()};
+    for (int i = 0; i < 3; ++i) {
+        Press("Tab");
+        unticked << FocusName();
+    }
+    for (int i = 0; i < 3; ++i) {
+        Press("ISO_Left_Tab");
+        unticked << FocusName();
+    }
+    EXPECT_EQ(unticked, (QStringList{"AllDayChk", "TimeCombo", "TimeEndCombo", "chkCancelled",
+                                     "TimeEndCombo", "TimeCombo", "AllDayChk"}));
 
     Press("Escape");
     EXPECT_TRUE(Gone("VideoForm"));
