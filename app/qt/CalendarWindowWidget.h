@@ -79,6 +79,8 @@ class CalendarWindowWidget : public FormWindow {
         bool operator==(const DaysShown&) const = default;
     };
     std::optional<DaysShown> daysShown_;
+    // The day focus a screen reader was last told of, by its name.
+    QString announcedDay_;
     ClickArea* monthSelect_ = nullptr;
     ClickArea* yearSelect_ = nullptr;
     bool fullScreen_ = false;
