@@ -531,29 +531,39 @@ class DayRule {
         return rule;
     }
 
-    // Calls `found`(seconds) with the first occurrence of each date after DTSTART's (DTSTART
-    // itself is the first occurrence), up to `last` (zone-less seconds) and `count` occurrences
-    // in all (0: no count), while `found` returns true and `work` lasts. Tells whether `work`
-    // ran out.
-    template <class Found>
-    bool Expand(long long start, long long last, long long count, long long& work,
-                Found found) const {
+    // Calls `found`(seconds) with the first occurrence of each local date after DTSTART's
+    // (DTSTART itself is the first occurrence), up to `last` (zone-less seconds) and `count`
+    // occurrences in all (0: no count), while `found` returns true and `work` lasts. `shift`
+    // (local day) gives the seconds from the local clock to the clock of DTSTART's zone on that
+    // day. Tells whether `work` ran out.
+    // `sameClock`: the local clock is the series' own (an all-day or a floating series).
+    template <class Shift, class Found>
+    bool Expand(long long start, long long last, long long count, long long& work, bool sameClock,
+                Shift shift, Found found) const {
         long long occurrences = 1;
-        const long long firstDay = FloorDiv(start, 86400);
-        const long long lastDay = FloorDiv(last, 86400);
-        const long long step = unit_ == 86400 ? interval_ : 1;
-        for (long long dayNumber = firstDay; dayNumber <= lastDay; dayNumber += step) {
+        const long long firstDay = FloorDiv(start - shift(FloorDiv(start, 86400)), 86400);
+        const long long lastDay = FloorDiv(last - shift(FloorDiv(last, 86400)), 86400) + 1;
+        const long long step = sameClock && unit_ == 86400 ? interval_ : 1;
+        for (long long local = firstDay; local <= lastDay; local += step) {
             if (--work < 0)
                 return true;
-            if (!DayFits(dayNumber))
+            // A local day touches the zone's day before, its own or the one after.
+            if (!DayFits(local - 1) && !DayFits(local) && !DayFits(local + 1))
+                continue;
+            const long long from = local * 86400 + shift(local), to = from + 86399;
+            if (to <= start || from > last)
                 continue;
             long long first = -1, n = 0;
             const long long need = count > 0 ? count - occurrences : 1;
-            if (!InDay(dayNumber, start, last, need, first, n, work))
-                return true;
+            for (long long day = FloorDiv(from, 86400); day <= FloorDiv(to, 86400) && n < need;
+                 ++day) {
+                if (DayFits(day) && !InDay(day, start, std::max(from, day * 86400),
+                                           std::min(last, to), need, first, n, work))
+                    return true;
+            }
             if (n == 0)
                 continue;
-            if (dayNumber != firstDay && !found(first))
+            if (from > start && !found(first))
                 return false;
             occurrences += n;
             if (count > 0 && occurrences >= count)
@@ -593,9 +603,9 @@ class DayRule {
         return (FloorDiv(t, unit_) - FloorDiv(start, unit_)) % interval_ == 0;
     }
 
-    // The occurrences on one day after `start` and up to `last`: the first, and how many (not
-    // counted past `need`). False when `work` ran out.
-    bool InDay(long long dayNumber, long long start, long long last, long long need,
+    // The occurrences on one day of DTSTART's zone after `start`, from `low` up to `last`: the
+    // first, and how many (not counted past `need`). False when `work` ran out.
+    bool InDay(long long dayNumber, long long start, long long low, long long last, long long need,
                long long& first, long long& n, long long& work) const {
         const long long midnight = dayNumber * 86400;
         const int sh = int(FloorDiv(start, 3600) - FloorDiv(start, 86400) * 24);
@@ -627,11 +637,11 @@ class DayRule {
                 const long long base = hour + m * 60LL;
                 if (unit_ == 60 && !Period(base, start))
                     continue;
-                if (base + 59 <= start || base > last)
+                if (base + 59 <= start || base + 59 < low || base > last)
                     continue;
                 if (everySecond) {
                     // Seconds x with (base + x - start) a multiple of the interval.
-                    const long long lo = std::max(0LL, start + 1 - base);
+                    const long long lo = std::max({0LL, start + 1 - base, low - base});
                     const long long hi = std::min(59LL, last - base);
                     const long long shift =
                         ((start - base - lo) % interval_ + interval_) % interval_;
@@ -644,7 +654,7 @@ class DayRule {
                 } else {
                     for (int s : seconds) {
                         const long long t = base + s;
-                        if (t <= start || t > last || (unit_ == 1 && !Period(t, start)))
+                        if (t <= start || t < low || t > last || (unit_ == 1 && !Period(t, start)))
                             continue;
                         if (first < 0)
                             first = t;
@@ -1040,7 +1050,34 @@ class Reader {
         return year_month_day{std::max(startDay, sys_days{today_}) + days{731}};
     }
 
-    // The occurrences of one RRULE, the first of each date, into `firsts` (date -> start).
+    // The local date (days since 1970-01-01) of `at` on the clock of the series' zone.
+    static long long LocalDay(long long at, const icaltimetype& start) {
+        if (start.is_date || !start.zone)
+            return FloorDiv(at, 86400);
+        const std::time_t utc = static_cast<std::time_t>(UtcOf(FromWall(at, start)));
+        std::tm parts{};
+        localtime_r(&utc, &parts);
+        return sys_days{year{parts.tm_year + 1900} / month{unsigned(parts.tm_mon + 1)} /
+                        day{unsigned(parts.tm_mday)}}
+            .time_since_epoch()
+            .count();
+    }
+
+    // The seconds from the local clock to the clock of the series' zone, about `localDay`.
+    static long long Shift(long long localDay, const icaltimetype& start) {
+        if (start.is_date || !start.zone)
+            return 0;
+        const long long noon = localDay * 86400 + 43200;
+        std::tm parts{};
+        const std::time_t utc = static_cast<std::time_t>(noon);
+        localtime_r(&utc, &parts);
+        const long long zone =
+            icaltime_is_utc(start) ? 0 : OffsetAt(const_cast<icaltimezone*>(start.zone), noon);
+        return zone - parts.tm_gmtoff;
+    }
+
+    // The occurrences of one RRULE, the first of each local date, into `firsts` (local date ->
+    // start on the series' clock).
     void Rule(icalproperty* p, const icaltimetype& start, const std::string& heading, int line,
               std::map<long long, long long>& firsts) {
         icalrecurrencetype rule = icalproperty_get_rrule(p);
@@ -1060,16 +1097,21 @@ class Reader {
         }
         bool cut = false, full = false;
         auto add = [&](long long at) {
-            if (firsts.size() >= kMostDates && !firsts.count(FloorDiv(at, 86400))) {
+            const long long local = LocalDay(at, start);
+            if (firsts.size() >= kMostDates && !firsts.count(local)) {
                 full = true;
                 return false;
             }
-            firsts.try_emplace(FloorDiv(at, 86400), at);
+            auto [it, added] = firsts.try_emplace(local, at);
+            if (!added)
+                it->second = std::min(it->second, at);
             return true;
         };
         const long long from = WallSeconds(start);
         if (const std::optional<DayRule> byDay = DayRule::Of(rule, start)) {
-            cut = byDay->Expand(from, last, rule.count, daySteps_, add);
+            cut = byDay->Expand(
+                from, last, rule.count, daySteps_, start.is_date || !start.zone,
+                [&](long long localDay) { return Shift(localDay, start); }, add);
         } else {
             // libical steps the clock of the zone-less DTSTART: a time the zone's clocks skip
             // on one date stays the series' time on the others.
@@ -1113,9 +1155,9 @@ class Reader {
     // RDATEs, less EXDATEs.
     std::vector<icaltimetype> Starts(icalcomponent* c, icaltimetype start, const Placed* where,
                                      const std::string& heading) {
-        std::map<long long, long long> firsts;  // date -> first start, zone-less seconds
+        std::map<long long, long long> firsts;  // local date -> first start, series' clock
         const long long from = WallSeconds(start);
-        firsts.emplace(FloorDiv(from, 86400), from);
+        firsts.emplace(LocalDay(from, start), from);
         for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY); p;
              p = icalcomponent_get_next_property(c, ICAL_RRULE_PROPERTY))
             Rule(p, start, heading, Line(where, "RRULE"), firsts);
@@ -1138,7 +1180,7 @@ class Reader {
                 t = icaltime_convert_to_zone(t, const_cast<icaltimezone*>(start.zone));
             }
             const long long at = WallSeconds(t);
-            auto [it, added] = firsts.try_emplace(FloorDiv(at, 86400), at);
+            auto [it, added] = firsts.try_emplace(LocalDay(at, start), at);
             if (!added)
                 it->second = std::min(it->second, at);
             else if (firsts.size() > kMostDates) {
@@ -1163,8 +1205,8 @@ class Reader {
         }
         std::vector<icaltimetype> out;
         out.reserve(firsts.size());
-        for (const auto& [dayNumber, at] : firsts) {
-            if (exDays.count(dayNumber) || exTimes.count(at))
+        for (const auto& [localDay, at] : firsts) {
+            if (exDays.count(FloorDiv(at, 86400)) || exTimes.count(at))
                 continue;
             out.push_back(FromWall(at, start));
         }

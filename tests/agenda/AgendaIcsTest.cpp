@@ -408,6 +408,7 @@ TEST(AgendaIcs, ForeignShapesComeInAsTheReferenceExpandsThem) {
         {"override-duration.ics", "", nullptr},
         {"timezone-after-event.ics", "", nullptr},
         {"several-calendars.ics", "", nullptr},
+        {"rules-by-day.ics", "", nullptr},
         {"unknown-properties.ics",
          "note: skipped what Brindle does not keep: 5 properties (X-LIC-ERROR, SUBCALENDAR-ID, "
          "LINK, RELATED-TO)",
@@ -423,7 +424,8 @@ TEST(AgendaIcs, ForeignShapesComeInAsTheReferenceExpandsThem) {
     };
     const std::string dir = BRINDLE_AGENDA_TEST_DIR "/calendars/";
     for (const Row& row : rows) {
-        for (const char* z : {"UTC", "Europe/Berlin", "America/New_York", "Asia/Tokyo"}) {
+        for (const char* z :
+             {"UTC", "Europe/Berlin", "America/New_York", "Asia/Tokyo", "Pacific/Kiritimati"}) {
             if (row.expected && std::string_view(z) != "UTC")
                 continue;
             PinnedZone zone(z);
