@@ -13,8 +13,10 @@
 #include "agenda/Publish.h"
 #include "agenda/StoreCheck.h"
 #include "agenda/StoreIdentity.h"
+#include "agenda/Sync.h"
 #include "agenda/TextForms.h"
 #include "calendar/DayMarkers.h"
+#include "platform/DataHome.h"
 #include "store/AppointmentFile.h"
 #include "store/Scrambling.h"
 
@@ -27,7 +29,7 @@ std::string AgendaUsage() {
     return "usage: brindle-agenda [--folder DIR] [--today YYYY-MM-DD] [--json] COMMAND\n"
            "\n"
            "Reads Brindle's appointment store (VOD.amc and Details.amc); only import-ics\n"
-           "writes it.\n"
+           "and sync write it.\n"
            "\n"
            "commands:\n"
            "  check          count the appointments and report anything damaged\n"
@@ -47,20 +49,28 @@ std::string AgendaUsage() {
            "                 appointment; the user name and password come from ~/.netrc or\n"
            "                 BRINDLE_CALDAV_USER and BRINDLE_CALDAV_PASSWORD. What was put\n"
            "                 is recorded in Brindle.publish in the program folder\n"
+           "  sync URL       both ways with the CalDAV calendar at URL: what changed on\n"
+           "                 the server comes into the store, what changed in the store\n"
+           "                 goes up, event by event since the last sync (recorded in\n"
+           "                 Brindle.sync); an event changed on both sides is named and\n"
+           "                 left as it is on both. Dated appointments only; credentials\n"
+           "                 as for publish; only while Brindle is not running on the folder\n"
            "\n"
            "options:\n"
-           "  --folder DIR   the program folder holding the store (default: the folder\n"
-           "                 of this executable)\n"
+           "  --folder DIR   the folder holding the store (default: the folder of this\n"
+           "                 executable, or ~/.local/share/brindle where you cannot write\n"
+           "                 that folder, as Brindle itself chooses)\n"
            "  --today DATE   take DATE as today (default: today's local date)\n"
            "  --json         JSON output for next, month and list\n"
            "  --help         this text\n"
            "\n"
            "exit status: 0 done, 1 the store is damaged (import-ics: dates were taken),\n"
            "2 wrong command line (import-ics: the file cannot be read), 3 the store cannot\n"
-           "be read or written (or the output not written); import-ics: 4 Brindle runs on\n"
-           "the folder; publish: 4 the server cannot be reached, 5 user name or password\n"
-           "refused (401), 6 not allowed (403), 7 no calendar at URL, 8 changed on the\n"
-           "server (412), 9 another server error\n";
+           "be read or written (or the output not written); import-ics, sync: 4 Brindle\n"
+           "runs on the folder; publish, sync: 4 the server cannot be reached, 5 user name\n"
+           "or password refused (401), 6 not allowed (403), 7 no calendar at URL, 8 changed\n"
+           "on the server (412; sync: events named and left alone: changed on both sides,\n"
+           "a taken date), 9 another server error\n";
 }
 
 namespace {
@@ -220,7 +230,7 @@ constexpr CommandInfo kCommands[] = {
     {"check", 0, 0, false, Check},          {"next", 0, 0, true, Next},
     {"month", 1, 1, true, Month},           {"list", 0, 1, true, List},
     {"export-ics", 0, 0, false, ExportIcs}, {"import-ics", 1, 1, false, nullptr},
-    {"publish", 1, 1, false, Publish},
+    {"publish", 1, 1, false, Publish},      {"sync", 1, 1, false, nullptr},
 };
 
 const CommandInfo& Find(const std::string& name) {
@@ -285,8 +295,8 @@ AgendaOptions ParseAgendaOptions(const std::vector<std::string>& args) {
         o.Days = WholeNumber(o.Arguments[0]);
         if (!o.Days || *o.Days < 1)
             Usage("list: '" + o.Arguments[0] + "' is no number of days (1 or more)");
-    } else if (o.Command == "publish") {
-        CollectionUrl(o.Arguments[0]);
+    } else if (o.Command == "publish" || o.Command == "sync") {
+        CollectionUrl(o.Arguments[0], o.Command);
     }
     return o;
 }
@@ -298,9 +308,16 @@ int RunAgenda(const std::vector<std::string>& args, Output& out, Output& err) {
             out << AgendaUsage();
             return kExitOk;
         }
-        const fs::path folder = options.Folder.empty() ? ExecutableFolder() : options.Folder;
+        const fs::path folder =
+            options.Folder.empty() ? DataHomeFor(ExecutableFolder()) : options.Folder;
         if (options.Command == "import-ics") {
             const int status = ImportIcs(folder, options.Arguments[0],
+                                         options.Today ? *options.Today : LocalToday(), out, err);
+            out.Flush();
+            return status;
+        }
+        if (options.Command == "sync") {
+            const int status = SyncStore(folder, options.Arguments[0],
                                          options.Today ? *options.Today : LocalToday(), out, err);
             out.Flush();
             return status;

@@ -12,12 +12,15 @@
 #include <vector>
 
 #include "agenda/AgendaStore.h"
+#include "agenda/CalDavXml.h"
 
 namespace brindle::agenda {
 
 namespace {
 
-constexpr std::size_t kMaxBody = 1 << 20;  // of an answer; more is not needed and not kept
+// Of an answer: more is not kept, and the answer is marked cut short. A sync's reports ask for a
+// bounded number of events at a time.
+constexpr std::size_t kMaxBody = 16 << 20;
 
 CURL* Handle(void* p) {
     return static_cast<CURL*>(p);
@@ -72,10 +75,12 @@ const CurlLibrary& Curl() {
 }
 
 std::size_t KeepBody(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* body = static_cast<std::string*>(user);
+    auto* reply = static_cast<DavReply*>(user);
     const std::size_t n = size * count;
-    if (body->size() < kMaxBody)
-        body->append(data, std::min(n, kMaxBody - body->size()));
+    if (reply->Body.size() + n > kMaxBody)
+        reply->CutShort = true;
+    if (reply->Body.size() < kMaxBody)
+        reply->Body.append(data, std::min(n, kMaxBody - reply->Body.size()));
     return n;
 }
 
@@ -172,7 +177,7 @@ DavReply DavClient::Perform(const Request& request) {
     }
     curl.SetOption(c, CURLOPT_HTTPHEADER, headers);
     curl.SetOption(c, CURLOPT_WRITEFUNCTION, KeepBody);
-    curl.SetOption(c, CURLOPT_WRITEDATA, &reply.Body);
+    curl.SetOption(c, CURLOPT_WRITEDATA, &reply);
     curl.SetOption(c, CURLOPT_HEADERFUNCTION, KeepHeader);
     curl.SetOption(c, CURLOPT_HEADERDATA, &reply);
     const CURLcode result = curl.Perform(c);
@@ -186,9 +191,20 @@ DavReply DavClient::Perform(const Request& request) {
     return reply;
 }
 
-DavReply DavClient::Propfind(const std::string& url, std::string_view body) {
+DavReply DavClient::Propfind(const std::string& url, std::string_view body, int depth) {
     return Perform(
-        {"PROPFIND", url, body, {"Depth: 0", "Content-Type: application/xml; charset=utf-8"}});
+        {"PROPFIND",
+         url,
+         body,
+         {"Depth: " + std::to_string(depth), "Content-Type: application/xml; charset=utf-8"}});
+}
+
+DavReply DavClient::Report(const std::string& url, std::string_view body, int depth) {
+    return Perform(
+        {"REPORT",
+         url,
+         body,
+         {"Depth: " + std::to_string(depth), "Content-Type: application/xml; charset=utf-8"}});
 }
 
 DavReply DavClient::Put(const std::string& url, std::string_view calendar,
@@ -208,96 +224,14 @@ DavReply DavClient::Head(const std::string& url) {
     return Perform({"HEAD", url, {}, {}, true});
 }
 
-// A small reader of XML start and end tags with their namespaces: enough to find
-// <C:calendar/> inside <D:resourcetype> whatever prefixes the server chose.
-bool IsCalendarCollection(std::string_view xml) {
-    struct Element {
-        std::string Namespace, Name;
-        std::vector<std::pair<std::string, std::string>> Prefixes;  // declared here
-    };
-    std::vector<Element> open;
-    auto resolve = [&](std::string_view prefix) -> std::string {
-        for (auto e = open.rbegin(); e != open.rend(); ++e) {
-            for (const auto& [p, uri] : e->Prefixes) {
-                if (p == prefix)
-                    return uri;
-            }
-        }
-        return {};
-    };
-    auto skipPast = [&](std::size_t from, std::string_view end) {
-        const std::size_t at = xml.find(end, from);
-        return at == std::string_view::npos ? xml.size() : at + end.size();
-    };
-    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    std::size_t i = 0;
-    while ((i = xml.find('<', i)) != std::string_view::npos) {
-        ++i;
-        if (xml.substr(i).starts_with("!--")) {
-            i = skipPast(i, "-->");
-        } else if (xml.substr(i).starts_with("![CDATA[")) {
-            i = skipPast(i, "]]>");
-        } else if (i < xml.size() && (xml[i] == '?' || xml[i] == '!')) {
-            i = skipPast(i, ">");
-        } else if (i < xml.size() && xml[i] == '/') {
-            if (!open.empty())
-                open.pop_back();
-            i = skipPast(i, ">");
-        } else {
-            Element e;
-            std::size_t n = i;
-            while (n < xml.size() && !isSpace(xml[n]) && xml[n] != '/' && xml[n] != '>')
-                ++n;
-            const std::string_view qname = xml.substr(i, n - i);
-            bool selfClosing = false;
-            // Attributes: name="value" or name='value'.
-            while (n < xml.size() && xml[n] != '>') {
-                if (xml[n] == '/') {
-                    selfClosing = true;
-                    ++n;
-                    continue;
-                }
-                if (isSpace(xml[n])) {
-                    ++n;
-                    continue;
-                }
-                const std::size_t eq = xml.find('=', n);
-                if (eq == std::string_view::npos || eq + 1 >= xml.size())
-                    return false;
-                std::string_view name = xml.substr(n, eq - n);
-                while (!name.empty() && isSpace(name.back()))
-                    name.remove_suffix(1);
-                std::size_t q = eq + 1;
-                while (q < xml.size() && isSpace(xml[q]))
-                    ++q;
-                if (q >= xml.size() || (xml[q] != '"' && xml[q] != '\''))
-                    return false;
-                const std::size_t close = xml.find(xml[q], q + 1);
-                if (close == std::string_view::npos)
-                    return false;
-                const std::string value(xml.substr(q + 1, close - q - 1));
-                if (name == "xmlns")
-                    e.Prefixes.emplace_back("", value);
-                else if (name.starts_with("xmlns:"))
-                    e.Prefixes.emplace_back(name.substr(6), value);
-                n = close + 1;
-                selfClosing = false;
-            }
-            i = n + 1;
-            const std::size_t colon = qname.find(':');
-            const std::string_view prefix =
-                colon == std::string_view::npos ? std::string_view() : qname.substr(0, colon);
-            e.Name = qname.substr(colon == std::string_view::npos ? 0 : colon + 1);
-            open.push_back(std::move(e));
-            open.back().Namespace = resolve(prefix);
-            if (open.back().Namespace == "urn:ietf:params:xml:ns:caldav" &&
-                open.back().Name == "calendar" && open.size() >= 2 &&
-                open[open.size() - 2].Namespace == "DAV:" &&
-                open[open.size() - 2].Name == "resourcetype")
+bool IsCalendarCollection(std::string_view multistatus) {
+    try {
+        for (const DavResponse& r : ReadMultistatus(multistatus).Responses) {
+            if (r.IsCalendar)
                 return true;
-            if (selfClosing)
-                open.pop_back();
         }
+    } catch (const std::runtime_error&) {
+        // An answer that is no XML names no calendar.
     }
     return false;
 }

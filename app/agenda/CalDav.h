@@ -19,6 +19,7 @@ struct DavReply {
     std::string ETag;      // the ETag header, as sent
     std::string Location;  // the Location header of a redirect
     std::string Body;
+    bool CutShort = false;  // the body was longer than is kept
 };
 
 // One connection to a CalDAV server over HTTP or HTTPS, kept open between requests. The user
@@ -32,7 +33,8 @@ class DavClient {
     DavClient& operator=(const DavClient&) = delete;
 
     // The requests raise AgendaError (kExitUnreachable) when no answer comes.
-    DavReply Propfind(const std::string& url, std::string_view body);  // Depth: 0
+    DavReply Propfind(const std::string& url, std::string_view body, int depth = 0);
+    DavReply Report(const std::string& url, std::string_view body, int depth);
     // With `ifMatch` empty: only when nothing is there yet (If-None-Match: *).
     DavReply Put(const std::string& url, std::string_view calendar, const std::string& ifMatch);
     DavReply Delete(const std::string& url, const std::string& ifMatch);
