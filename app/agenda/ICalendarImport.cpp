@@ -431,11 +431,25 @@ icaltimetype FromWall(long long seconds, icaltimetype like) {
     return like;
 }
 
+// libical works out a zone's changes up to the latest year asked for, anew each time a later
+// year is asked for, and past its last year on every call. A time after 2400 is looked up 400
+// years (a whole number of weeks) earlier, where the zone's rules give the same days, and each
+// zone's changes are worked out to 2400 once.
 int OffsetAt(icaltimezone* zone, long long utc) {
-    icaltimetype t =
-        icaltime_from_timet_with_zone(static_cast<time_t>(utc), 0, icaltimezone_get_utc_timezone());
-    int daylight = 0;
-    return icaltimezone_get_utc_offset_of_utc_time(zone, &t, &daylight);
+    constexpr long long kCycle = 146097LL * 86400;  // 400 years of the calendar
+    constexpr long long kLatest = 13569465600LL;    // 2400-01-01 00:00 UTC
+    thread_local std::set<icaltimezone*> covered;
+    auto offset = [zone](long long at) {
+        icaltimetype t = icaltime_from_timet_with_zone(static_cast<time_t>(at), 0,
+                                                       icaltimezone_get_utc_timezone());
+        int daylight = 0;
+        return icaltimezone_get_utc_offset_of_utc_time(zone, &t, &daylight);
+    };
+    if (covered.insert(zone).second)
+        offset(kLatest - 1);
+    if (utc >= kLatest)
+        utc -= ((utc - kLatest) / kCycle + 1) * kCycle;
+    return offset(utc);
 }
 
 // The UTC moment (seconds since 1970) of a zoned local time. A time that falls into the gap

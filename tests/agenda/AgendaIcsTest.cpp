@@ -290,8 +290,12 @@ TEST(AgendaIcs, HostileFilesEndSoonInLittleMemory) {
         minutely += VEvent("m" + std::to_string(k),
                            "DTSTART:20250301T000000\r\nRRULE:FREQ=MINUTELY;COUNT=40000\r\n"
                            "SUMMARY:Tick\r\n");
-    const std::string dentist =
-        VEvent("d", "DTSTART:20250305T090000\r\nDTEND:20250305T100000\r\nSUMMARY:Dentist\r\n");
+    std::string leapDays;
+    for (int k = 0; k < 300; ++k)
+        leapDays += VEvent("h" + std::to_string(k),
+                           "DTSTART;TZID=America/New_York:20250101T090000\r\n"
+                           "RRULE:FREQ=HOURLY;BYMONTH=2;BYMONTHDAY=29;COUNT=40000\r\n"
+                           "SUMMARY:Leap\r\n");
     struct Row {
         const char* what;
         std::string text;
@@ -318,6 +322,9 @@ TEST(AgendaIcs, HostileFilesEndSoonInLittleMemory) {
          0, "imported 28 appointments", 29, 2, 100},
         {"200 rules by the minute", Calendar(minutely), 0,
          "note: 5572 occurrences fall on a date an earlier event of the file has", 29, 3, 150},
+        // Hourly on 29 February in a zone: 6,700 years of leap days, each looked up in the zone.
+        {"300 rules by the hour on leap days", Calendar(leapDays), 0, "imported 3334 appointments",
+         3335, 4, 150},
         {"300 rules on one event",
          Calendar(VEvent("r", "DTSTART;VALUE=DATE:20250101\r\n" + manyRules + "SUMMARY:Often\r\n")),
          1, "the store holds at most 32767", 32767, 4, 300},
