@@ -27,7 +27,7 @@ std::string AgendaUsage() {
     return "usage: brindle-agenda [--folder DIR] [--today YYYY-MM-DD] [--json] COMMAND\n"
            "\n"
            "Reads Brindle's appointment store (VOD.amc and Details.amc); only import-ics\n"
-           "writes it.\n"
+           "writes it, one writer at a time (Brindle.lock).\n"
            "\n"
            "commands:\n"
            "  check          count the appointments and report anything damaged\n"
@@ -53,14 +53,20 @@ std::string AgendaUsage() {
            "                 of this executable)\n"
            "  --today DATE   take DATE as today (default: today's local date)\n"
            "  --json         JSON output for next, month and list\n"
+           "  --wait SECONDS import-ics, publish: how long to wait while Brindle or\n"
+           "                 another command holds the folder (default 10)\n"
+           "  --timeout SECONDS\n"
+           "                 publish: stop after this long in all (default 300)\n"
            "  --help         this text\n"
            "\n"
            "exit status: 0 done, 1 the store is damaged (import-ics: dates were taken),\n"
            "2 wrong command line (import-ics: the file cannot be read), 3 the store cannot\n"
-           "be read or written (or the output not written); import-ics: 4 Brindle runs on\n"
-           "the folder; publish: 4 the server cannot be reached, 5 user name or password\n"
-           "refused (401), 6 not allowed (403), 7 no calendar at URL, 8 changed on the\n"
-           "server (412), 9 another server error\n";
+           "be read or written (or the output not written); import-ics: 4 Brindle or\n"
+           "another command holds the folder; publish: 4 the server cannot be reached (or\n"
+           "another publish of the folder runs), 5 user name or password refused (401),\n"
+           "6 not allowed (403), 7 no calendar at URL, 8 changed on the server (412),\n"
+           "9 another server error, 10 not done within --timeout, 11 an answer of the\n"
+           "server larger than 16 MB\n";
 }
 
 namespace {
@@ -206,7 +212,8 @@ int ExportIcs(const Job& job) {
 }
 
 int Publish(const Job& job) {
-    return PublishStore(job.Store, job.Keys, IdOfStore(job), job.Options.Arguments[0], job.Out);
+    return PublishStore(job.Store, job.Keys, IdOfStore(job), job.Options.Arguments[0],
+                        {job.Options.Timeout, job.Options.Wait}, job.Out, job.Err);
 }
 
 struct CommandInfo {
@@ -250,6 +257,14 @@ AgendaOptions ParseAgendaOptions(const std::vector<std::string>& args) {
             o.Folder = value();
             if (o.Folder.empty())
                 Usage("--folder needs a folder");
+        } else if (a == "--wait" || a == "--timeout") {
+            const std::string& text = value();
+            const std::optional<long> seconds = WholeNumber(text);
+            const long least = a == "--wait" ? 0 : 1;
+            if (!seconds || *seconds < least || *seconds > 86400)
+                Usage(a + ": '" + text + "' is no number of seconds (" + std::to_string(least) +
+                      " to 86400)");
+            (a == "--wait" ? o.Wait : o.Timeout) = std::chrono::seconds(*seconds);
         } else if (a == "--today") {
             const std::string& text = value();
             o.Today = ParseIsoDate(text);
@@ -300,15 +315,16 @@ int RunAgenda(const std::vector<std::string>& args, Output& out, Output& err) {
         }
         const fs::path folder = options.Folder.empty() ? ExecutableFolder() : options.Folder;
         if (options.Command == "import-ics") {
-            const int status = ImportIcs(folder, options.Arguments[0],
-                                         options.Today ? *options.Today : LocalToday(), out, err);
+            const int status =
+                ImportIcs(folder, options.Arguments[0],
+                          options.Today ? *options.Today : LocalToday(), options.Wait, out, err);
             out.Flush();
             return status;
         }
         const AgendaStore store = LoadAgendaStore(folder);
         const Job job{options, store, options.Today ? *options.Today : LocalToday(), {}, out, err};
         const bool isCheck = options.Command == "check";
-        const std::string damage = isCheck ? std::string() : ShortFileDamage(store);
+        const std::string damage = isCheck ? std::string() : StoreDamage(store, job.Keys);
         int status = Find(options.Command).Run(job);
         if (!damage.empty()) {
             err << "brindle-agenda: damaged store: " << damage << " (see brindle-agenda check)\n";

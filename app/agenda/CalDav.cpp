@@ -17,8 +17,6 @@ namespace brindle::agenda {
 
 namespace {
 
-constexpr std::size_t kMaxBody = 1 << 20;  // of an answer; more is not needed and not kept
-
 CURL* Handle(void* p) {
     return static_cast<CURL*>(p);
 }
@@ -71,11 +69,21 @@ const CurlLibrary& Curl() {
     return curl;
 }
 
+// The body of an answer, kept up to its limit; one that goes past it ends the transfer.
+struct BodyLimit {
+    std::string& Body;
+    std::size_t Most;
+    bool Over = false;
+};
+
 std::size_t KeepBody(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* body = static_cast<std::string*>(user);
+    auto* limit = static_cast<BodyLimit*>(user);
     const std::size_t n = size * count;
-    if (body->size() < kMaxBody)
-        body->append(data, std::min(n, kMaxBody - body->size()));
+    if (n > limit->Most - limit->Body.size()) {
+        limit->Over = true;
+        return 0;  // libcurl stops with a write error
+    }
+    limit->Body.append(data, n);
     return n;
 }
 
@@ -138,7 +146,23 @@ DavClient::~DavClient() {
     Curl().Cleanup(Handle(curl_));
 }
 
+void DavClient::SetLimits(std::chrono::seconds total, std::size_t answerBytes) {
+    total_ = total;
+    deadline_ = std::chrono::steady_clock::now() + total;
+    answerBytes_ = answerBytes;
+}
+
 DavReply DavClient::Perform(const Request& request) {
+    using namespace std::chrono;
+    const auto left = duration_cast<milliseconds>(deadline_ - steady_clock::now());
+    auto tooLong = [&] {
+        return AgendaError(kExitTimedOut,
+                           "publish did not end within " + std::to_string(total_.count()) +
+                               " seconds (--timeout); it stopped at " + request.Method + " " +
+                               request.Url + "; what was published so far is recorded");
+    };
+    if (left.count() <= 0)
+        throw tooLong();
     const CurlLibrary& curl = Curl();
     CURL* c = Handle(curl_);
     curl.Reset(c);  // keeps the open connection
@@ -155,6 +179,7 @@ DavReply DavClient::Perform(const Request& request) {
     curl.SetOption(c, CURLOPT_CONNECTTIMEOUT, 20L);
     curl.SetOption(c, CURLOPT_LOW_SPEED_LIMIT, 1L);  // a server silent for a minute is gone
     curl.SetOption(c, CURLOPT_LOW_SPEED_TIME, 60L);
+    curl.SetOption(c, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
     curl.SetOption(c, CURLOPT_USERAGENT, "brindle-agenda");
     curl.SetOption(c, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_OPTIONAL));
     if (const std::optional<std::string> user = Environment("BRINDLE_CALDAV_USER"))
@@ -172,11 +197,22 @@ DavReply DavClient::Perform(const Request& request) {
     }
     curl.SetOption(c, CURLOPT_HTTPHEADER, headers);
     curl.SetOption(c, CURLOPT_WRITEFUNCTION, KeepBody);
-    curl.SetOption(c, CURLOPT_WRITEDATA, &reply.Body);
+    BodyLimit body{reply.Body, answerBytes_};
+    curl.SetOption(c, CURLOPT_WRITEDATA, &body);
     curl.SetOption(c, CURLOPT_HEADERFUNCTION, KeepHeader);
     curl.SetOption(c, CURLOPT_HEADERDATA, &reply);
     const CURLcode result = curl.Perform(c);
     curl.ListFree(headers);
+    if (body.Over)
+        throw AgendaError(kExitAnswerTooLarge,
+                          "the server's answer to " + std::string(request.Method) + " " +
+                              request.Url + " is larger than " +
+                              std::to_string(answerBytes_ >> 20) +
+                              " MB, more than any answer publish needs; it stopped there");
+    // libcurl's clock and this one differ by a little: a request cut within a moment of the
+    // deadline was cut by it.
+    if (result == CURLE_OPERATION_TIMEDOUT && steady_clock::now() + 500ms >= deadline_)
+        throw tooLong();
     if (result != CURLE_OK) {
         std::string why = *error ? error : curl.ErrorText(result);
         throw AgendaError(kExitUnreachable, "cannot reach the server of " + request.Url + ": " +

@@ -10,10 +10,13 @@ namespace brindle::agenda {
 // brindle-agenda import-ics FILE: brings the events of an iCalendar file into the store of
 // `folder` (see ReadICalendar for how they map), saving both data files as one pair. A missing
 // folder, or one without data files, gets a new store. It refuses while Brindle runs on the
-// folder. One appointment per date: an event whose date the store (or an earlier event of the
-// file) already holds is not written and is named; the rest are imported and the status is 1.
-// A file that cannot be read changes nothing: status 2, with the line it stopped at.
+// folder: it takes the folder's lock, waiting up to `wait` while another holds it, and ends with
+// kExitBusy naming the holder when it is not let go. One appointment per date: an event whose date
+// the store (or an earlier event of the file) already holds is not written and is named; the rest
+// are imported and the status is 1. A file that cannot be read changes nothing: status 2, with the
+// line it stopped at.
 int ImportIcs(const std::filesystem::path& folder, const std::filesystem::path& file,
-              std::chrono::year_month_day today, Output& out, Output& err);
+              std::chrono::year_month_day today, std::chrono::milliseconds wait, Output& out,
+              Output& err);
 
 }  // namespace brindle::agenda

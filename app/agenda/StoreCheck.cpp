@@ -30,6 +30,7 @@ std::string Quoted(std::string_view text) {
 // The kinds of damage a record can show. Of each kind the first few findings are listed and the
 // rest counted, so that a badly damaged file gives a short report.
 enum Kind : std::size_t {
+    kNotScrambled,
     kUndecodable,
     kNoDate,
     kNotADate,
@@ -40,7 +41,8 @@ enum Kind : std::size_t {
     kSharedDate,
     kKinds
 };
-constexpr const char* kKindNames[kKinds] = {"undecodable texts",
+constexpr const char* kKindNames[kKinds] = {"texts that are no scrambled text",
+                                            "undecodable texts",
                                             "records without a date",
                                             "dates that are no date",
                                             "dates not in the stored form",
@@ -148,6 +150,9 @@ class Checker {
             result_.Lines.push_back(std::move(f.second));
         for (auto& f : records.Listed[kSharedDate])
             result_.Lines.push_back(std::move(f.second));
+        result_.Unreadable = records.Count[kNotScrambled];
+        if (!records.Listed[kNotScrambled].empty())
+            result_.FirstUnreadable = records.Listed[kNotScrambled].front().second;
         for (std::size_t k = 0; k < kKinds; ++k) {
             result_.Total += records.Count[k];
             if (records.Count[k] > records.Listed[k].size()) {
@@ -224,8 +229,8 @@ class Checker {
         if (text.empty())
             return;
         if (const std::string fault = ScrambledFault(text); !fault.empty()) {
-            if (part.Found.Wanted(kUndecodable))
-                part.Found.Add(kUndecodable, i,
+            if (part.Found.Wanted(kNotScrambled))
+                part.Found.Add(kNotScrambled, i,
                                RecordName(i) + ": undecodable text: the " + field + " " + fault);
             return;
         }
@@ -330,6 +335,18 @@ class Checker {
 
 StoreFindings CheckStore(const AgendaStore& store, const ScramblingKeys& keys) {
     return Checker(store, keys).Run();
+}
+
+std::string StoreDamage(const AgendaStore& store, const ScramblingKeys& keys) {
+    if (std::string damage = ShortFileDamage(store); !damage.empty())
+        return damage;
+    const StoreFindings findings = CheckStore(store, keys);
+    if (findings.Unreadable == 0)
+        return {};
+    std::string damage = findings.FirstUnreadable;
+    if (findings.Unreadable > 1)
+        damage += " (and " + std::to_string(findings.Unreadable - 1) + " more such texts)";
+    return damage;
 }
 
 }  // namespace brindle::agenda

@@ -12,6 +12,10 @@ namespace brindle::agenda {
 struct StoreFindings {
     std::vector<std::string> Lines;  // what to report, one sentence each
     std::size_t Total = 0;           // problems found, listed or not
+    // Of them, texts that are no scrambled text at all: the appointment file is no record
+    // file there (garbage, another file's bytes). The first as it is listed.
+    std::size_t Unreadable = 0;
+    std::string FirstUnreadable;
 };
 
 // What is damaged in the store, one sentence each, in file order: Details.amc shorter or
@@ -22,5 +26,10 @@ struct StoreFindings {
 // the first few are listed and the others counted in one line; texts are quoted by their start
 // only. No lines and a total of 0 when the store is sound.
 StoreFindings CheckStore(const AgendaStore& store, const ScramblingKeys& keys);
+
+// What a command that reads the store says about its damage, in one line: the count's damage
+// (ShortFileDamage), or else texts that are no scrambled text (the records are garbage) and how
+// many. Empty when there are none; check may still find damage in sound records' contents.
+std::string StoreDamage(const AgendaStore& store, const ScramblingKeys& keys);
 
 }  // namespace brindle::agenda

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/FileIo.h"
+#include "platform/FileSet.h"
 #include "store/AppointmentFile.h"
 
 namespace brindle {
@@ -66,12 +67,19 @@ void RecoverCount(AppointmentStore& store, SettingsRecord& settings, DataFolder&
     if (!missing) {
         store.SettingsWriteAnew = true;
         try {
-            const Bytes damaged = ReadSetMember(*folder.Files, folder.Path, kSettingsFileName);
+            // Of a file larger than any settings record, what a record could hold is kept.
+            std::uint64_t size = 0;
+            const Bytes damaged = ReadSetMemberStart(*folder.Files, folder.Path, kSettingsFileName,
+                                                     kMostSettingsBytes + 1, &size);
             if (!damaged.empty()) {
                 const auto copy = WriteFreshFileSynced(
                     *folder.Files, folder.Path / (std::string(kSettingsFileName) + ".damaged"),
                     damaged);
-                kept = " The damaged file is kept as " + Quote(copy) + ".";
+                kept = " The damaged file is kept as " + Quote(copy) +
+                       (size > damaged.size() ? " (its first " + std::to_string(damaged.size()) +
+                                                    " of " + std::to_string(size) + " bytes)"
+                                              : std::string()) +
+                       ".";
             }
         } catch (const FileError& e) {
             kept = std::string(" The damaged file could not be kept: ") + e.what();
@@ -95,8 +103,11 @@ void LoadAppointments(AppointmentStore& store, SettingsRecord& settings, DataFol
     store.FileUnreadable = false;
     store.Unsaved = false;
     store.CountPending = false;
+    const bool settingsWhole = store.SettingsFile == SettingsFileState::Whole;
     try {
-        data = ReadSetMember(*folder.Files, folder.Path, kAppointmentFileName);
+        data = ReadAppointmentFileStart(*folder.Files, folder.Path, settingsWhole,
+                                        settings.AppointmentCount)
+                   .Data;
     } catch (const FileError& e) {
         store.FileUnreadable = true;
         desktop.ShowMessage(
@@ -104,7 +115,6 @@ void LoadAppointments(AppointmentStore& store, SettingsRecord& settings, DataFol
                         "appointments and will not save any until the file can be read.\n\n") +
             e.what());
     }
-    const bool settingsWhole = store.SettingsFile == SettingsFileState::Whole;
     if (store.FileUnreadable) {
         // Nothing to check the count against: a count that may be damaged stays on disk as it
         // is until the appointment file can be read.

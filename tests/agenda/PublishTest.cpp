@@ -25,6 +25,7 @@
 namespace brindle {
 namespace {
 
+using test::FreePort;
 using test::RunAgenda;
 using test::RunProgram;
 using test::RunResult;
@@ -35,19 +36,6 @@ constexpr const char* kClient = BRINDLE_AGENDA_TEST_DIR "/caldav_client.py";
 
 Bytes AsBytes(const std::string& s) {
     return Bytes(s.begin(), s.end());
-}
-
-// A port nobody listens on at the moment.
-int FreePort() {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t size = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &size);
-    close(s);
-    return ntohs(a.sin_port);
 }
 
 bool Accepts(int port) {
@@ -262,6 +250,24 @@ TEST_F(Publish, AnAppointmentChangedOnTheServerIsLeftAlone) {
     ASSERT_EQ(Client({"remove", resource}).Status, 0);
     r = PublishStore();
     EXPECT_EQ(r.Status, 0) << r.Err;
+    ExpectServerHoldsExport();
+}
+
+// An appointment published and unchanged since, removed on the server by someone: the next
+// publish puts it back.
+TEST_F(Publish, AnUnchangedResourceRemovedOnTheServerIsPutBack) {
+    test::WriteStore(store, test::SampleStore(), test::kSampleSettings);
+    ASSERT_EQ(PublishStore().Status, 0);
+    const RunResult ics = RunAgenda(store.Path(), {"export-ics"});
+    const std::size_t uidAt = ics.Out.find("\r\nUID:");
+    ASSERT_NE(uidAt, std::string::npos);
+    const std::string uid = ics.Out.substr(uidAt + 6, ics.Out.find('\r', uidAt + 6) - uidAt - 6);
+    ASSERT_EQ(Client({"remove", Calendar() + uid + ".ics"}).Status, 0);
+
+    const int uids = Uids();
+    const RunResult r = PublishStore();
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Out, Summary(0, 0, 0, uids - 1) + ", 1 put back\n");
     ExpectServerHoldsExport();
 }
 

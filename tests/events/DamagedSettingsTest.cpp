@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 
 #include "events/Settings.h"
@@ -104,6 +105,29 @@ TEST(DamagedSettings, NeverCostAnAppointment) {
         expected.push_back({.EventDate = "9/03/2025", .SeriesNumber = 5});
         EXPECT_EQ(Loaded(again.program.Store), expected);
     }
+}
+
+// A settings file larger than any settings record (a whole record, then a gigabyte of zeros, left
+// by a fault of the disk) is damaged: only what a record could hold is read, and kept aside.
+TEST(DamagedSettings, AFileLargerThanAnyRecordIsReadOnlyAsFarAsARecordReaches) {
+    TestProgram p;
+    p.folder.Write(kSettingsFileName, Settings(4));
+    p.folder.Write(kAppointmentFileName, DetailsFile());
+    const std::uintmax_t gigabyte = std::uintmax_t{1} << 30;
+    std::filesystem::resize_file(p.folder.Path() / kSettingsFileName, gigabyte);
+    StartAndSaveOnce(p);
+    ASSERT_EQ(p.desktop.Messages.size(), 1u);
+    EXPECT_NE(p.desktop.Messages[0].find("is damaged"), std::string::npos) << p.desktop.Messages[0];
+    EXPECT_NE(p.desktop.Messages[0].find("it holds 4 appointments"), std::string::npos);
+    EXPECT_NE(p.desktop.Messages[0].find("of " + std::to_string(gigabyte) + " bytes"),
+              std::string::npos)
+        << p.desktop.Messages[0];
+    EXPECT_EQ(std::filesystem::file_size(p.folder.Path() / "VOD.amc.damaged"),
+              kMostSettingsBytes + 1);
+    EXPECT_EQ(p.folder.Read(kSettingsFileName).size(), 13u);
+    std::vector<AppointmentRecord> expected = kStored;
+    expected.push_back({.EventDate = "9/03/2025", .SeriesNumber = 5});
+    EXPECT_EQ(Loaded(p.program.Store), expected);
 }
 
 TEST(DamagedSettings, AnEarlierDamagedCopyIsNeverOverwritten) {
