@@ -67,22 +67,14 @@ struct Findings {
     }
 };
 
-// The characters a scrambled text is written with: 0-9 and A-F.
-constexpr auto kScrambledCharacters = [] {
-    std::array<bool, 256> ok{};
-    for (int c = '0'; c <= '9'; ++c)
-        ok[std::size_t(c)] = true;
-    for (int c = 'A'; c <= 'F'; ++c)
-        ok[std::size_t(c)] = true;
-    return ok;
-}();
-
 // Why a stored scrambled text is none, or empty when it is one.
 std::string ScrambledFault(std::string_view text) {
+    if (IsScrambledText(text))
+        return {};
     if (text.size() % 2 != 0)
         return "has an odd number of characters";
     for (char c : text) {
-        if (!kScrambledCharacters[static_cast<unsigned char>(c)])
+        if (!IsScrambledText(std::string{c, c}))  // the digit alone, as a pair
             return "holds " + Quoted(std::string_view(&c, 1)) + ", which is no hex digit";
     }
     return {};

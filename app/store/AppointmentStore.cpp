@@ -1,12 +1,14 @@
 #include "store/AppointmentStore.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "platform/FileIo.h"
 #include "platform/FileSet.h"
 #include "store/AppointmentFile.h"
+#include "store/Scrambling.h"
 
 namespace brindle {
 
@@ -95,6 +97,29 @@ void RecoverCount(AppointmentStore& store, SettingsRecord& settings, DataFolder&
                         kept);
 }
 
+// Records whose texts are not what the program writes (the file holds garbage there, from a
+// fault of the disk or another file's bytes) are said once, and the file is kept aside before
+// the first save writes over it.
+void TellGarbledRecords(AppointmentStore& store, DataFolder& folder, Desktop& desktop,
+                        std::size_t count) {
+    std::size_t garbled = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const AppointmentView r = store.Appointments.View(i);
+        if (!IsScrambledText(r.VideoFile) || !IsScrambledText(r.Heading) ||
+            !IsScrambledText(r.Body))
+            ++garbled;
+    }
+    store.KeepDamagedCopy = garbled > 0;
+    if (garbled == 0)
+        return;
+    desktop.ShowMessage(
+        "The appointment file " + Quote(folder.Path / kAppointmentFileName) +
+        " is damaged: " + std::to_string(garbled) + " of its " + std::to_string(count) +
+        " appointments hold texts Brindle never writes, so they show garbled. "
+        "Before Brindle saves the file, it keeps it as it is now as " +
+        Quote(folder.Path / (std::string(kAppointmentFileName) + ".damaged")) + ".");
+}
+
 }  // namespace
 
 void LoadAppointments(AppointmentStore& store, SettingsRecord& settings, DataFolder& folder,
@@ -130,6 +155,7 @@ void LoadAppointments(AppointmentStore& store, SettingsRecord& settings, DataFol
     store.SavedCount = static_cast<int>(c.Count);
     if (c.FromFile)
         RecoverCount(store, settings, folder, desktop, c);
+    TellGarbledRecords(store, folder, desktop, c.Count);
     // The count is settled: what ReadSettings found no longer applies to later loads.
     store.SettingsFile = SettingsFileState::Whole;
 }
@@ -155,6 +181,14 @@ bool SaveAppointments(AppointmentStore& store, SettingsRecord& settings, DataFol
     std::vector<FileContents> pair;
     Bytes tail;
     try {
+        if (store.KeepDamagedCopy) {
+            const Bytes damaged = ReadSetMemberStart(
+                *folder.Files, folder.Path, kAppointmentFileName, kMostAppointmentBytes, nullptr);
+            WriteFreshFileSynced(*folder.Files,
+                                 folder.Path / (std::string(kAppointmentFileName) + ".damaged"),
+                                 damaged);
+            store.KeepDamagedCopy = false;
+        }
         Bytes settingsBytes = EncodeSettings(counted);
         if (keep && !store.SettingsWriteAnew)
             settingsBytes = WithOldTail(folder, kSettingsFileName, std::move(settingsBytes));

@@ -186,5 +186,55 @@ TEST(DamagedSettings, StaysUntouchedWhileTheAppointmentsCannotBeRead) {
     EXPECT_EQ(p.folder.Read(kSettingsFileName), Settings(-3));
 }
 
+// An appointment file holding garbage where texts should be: the start says so once, and the
+// first save keeps the file as it was before writing over it; later saves keep no more copies.
+TEST(DamagedAppointments, AreSaidOnceAndKeptAsTheyWereBeforeTheFirstSave) {
+    std::mt19937 random(25);
+    Bytes noise(1 << 20);
+    for (std::uint8_t& b : noise)
+        b = static_cast<std::uint8_t>(random());
+    std::vector<AppointmentRecord> garbled = kStored;
+    garbled[1].Heading = "not scrambled";
+    AppointmentList list(garbled);
+    list.push_back({});
+    struct Row {
+        const char* what;
+        Bytes details;
+    };
+    const Row rows[] = {{"a megabyte of random bytes", noise},
+                        {"one garbled heading", list.Encode()}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TestProgram p;
+        p.folder.Write(kSettingsFileName, Settings(4));
+        p.folder.Write(kAppointmentFileName, row.details);
+        StartAndSaveOnce(p);
+        std::size_t said = 0;
+        for (const std::string& m : p.desktop.Messages) {
+            if (m.find("Details.amc.damaged") != std::string::npos) {
+                ++said;
+                EXPECT_NE(m.find("The appointment file"), std::string::npos) << m;
+            }
+        }
+        EXPECT_EQ(said, 1u);
+        EXPECT_EQ(p.folder.Read("Details.amc.damaged"), row.details);
+        EXPECT_NE(p.folder.Read(kAppointmentFileName), row.details);
+        const std::size_t messages = p.desktop.Messages.size();
+        ASSERT_TRUE(SaveAppointments(p.program));
+        EXPECT_EQ(p.desktop.Messages.size(), messages);
+        EXPECT_FALSE(p.folder.Exists("Details.amc.damaged.1"));
+    }
+}
+
+// A sound appointment file is neither reported nor copied.
+TEST(DamagedAppointments, ASoundFileIsNotCopied) {
+    TestProgram p;
+    p.folder.Write(kSettingsFileName, Settings(4));
+    p.folder.Write(kAppointmentFileName, DetailsFile());
+    StartAndSaveOnce(p);
+    EXPECT_TRUE(p.desktop.Messages.empty());
+    EXPECT_FALSE(p.folder.Exists("Details.amc.damaged"));
+}
+
 }  // namespace
 }  // namespace brindle
