@@ -8,7 +8,6 @@
 #include "platform/FileIo.h"
 #include "platform/FileSet.h"
 #include "store/AppointmentFile.h"
-#include "store/Scrambling.h"
 
 namespace brindle {
 
@@ -97,18 +96,25 @@ void RecoverCount(AppointmentStore& store, SettingsRecord& settings, DataFolder&
                         kept);
 }
 
-// Records whose texts are not what the program writes (the file holds garbage there, from a
-// fault of the disk or another file's bytes) are said once, and the file is kept aside before
-// the first save writes over it.
+// Records holding control bytes in their texts, which the program never writes there (its texts
+// are hex digits, dates and times), hold garbage from a fault of the disk or another file's
+// bytes: that is said once, and the file is kept aside before the first save writes over it.
+bool Garbled(const AppointmentView& r) {
+    for (const std::string_view text :
+         {r.VideoFile, r.StartTime, r.EndTime, r.EventDate, r.Heading, r.Body}) {
+        for (const char c : text) {
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+                return true;
+        }
+    }
+    return false;
+}
+
 void TellGarbledRecords(AppointmentStore& store, DataFolder& folder, Desktop& desktop,
                         std::size_t count) {
     std::size_t garbled = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const AppointmentView r = store.Appointments.View(i);
-        if (!IsScrambledText(r.VideoFile) || !IsScrambledText(r.Heading) ||
-            !IsScrambledText(r.Body))
-            ++garbled;
-    }
+    for (std::size_t i = 0; i < count; ++i)
+        garbled += Garbled(store.Appointments.View(i)) ? 1 : 0;
     store.KeepDamagedCopy = garbled > 0;
     if (garbled == 0)
         return;

@@ -186,15 +186,16 @@ TEST(DamagedSettings, StaysUntouchedWhileTheAppointmentsCannotBeRead) {
     EXPECT_EQ(p.folder.Read(kSettingsFileName), Settings(-3));
 }
 
-// An appointment file holding garbage where texts should be: the start says so once, and the
-// first save keeps the file as it was before writing over it; later saves keep no more copies.
+// An appointment file holding garbage (control bytes) where texts should be: the start says so
+// once, and the first save keeps the file as it was before writing over it; later saves keep no
+// more copies.
 TEST(DamagedAppointments, AreSaidOnceAndKeptAsTheyWereBeforeTheFirstSave) {
     std::mt19937 random(25);
     Bytes noise(1 << 20);
     for (std::uint8_t& b : noise)
         b = static_cast<std::uint8_t>(random());
     std::vector<AppointmentRecord> garbled = kStored;
-    garbled[1].Heading = "not scrambled";
+    garbled[1].Heading = "\x01\x02 from another file";
     AppointmentList list(garbled);
     list.push_back({});
     struct Row {
