@@ -35,7 +35,8 @@ AgendaRun Agenda(const std::filesystem::path& folder, const QStringList& args) {
 }
 
 // import-ics writes the data files only while no Brindle runs on the folder: the running
-// program's lock turns it away, and once the program has ended the import goes through.
+// program's lock keeps it waiting until --wait runs out, and once the program has ended the
+// import goes through.
 TEST(AgendaImport, WaitsUntilTheRunningBrindleIsClosed) {
     XProbe x;
     if (!x.Connected())
@@ -47,7 +48,9 @@ TEST(AgendaImport, WaitsUntilTheRunningBrindleIsClosed) {
     ASSERT_TRUE(x.WaitForRole(QStringLiteral("LargeForm"), kStartMs));
     const Bytes details = brindle.ReadFile("Details.amc");
 
-    const AgendaRun refused = Agenda(brindle.Folder(), {QStringLiteral("import-ics"), file});
+    const AgendaRun refused =
+        Agenda(brindle.Folder(),
+               {QStringLiteral("--wait"), QStringLiteral("1"), QStringLiteral("import-ics"), file});
     EXPECT_EQ(refused.Status, 4) << refused.Err.toStdString();
     EXPECT_TRUE(refused.Err.contains(QStringLiteral("close Brindle first")))
         << refused.Err.toStdString();
