@@ -32,7 +32,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     time.sleep(0.5)
             else:
                 chunk = b" " * (1 << 20)
-                for _ in range(256):  # 256 MB at most
+                for _ in range(32768):  # 32 GB at most
                     self.wfile.write(b"%x\r\n" % len(chunk) + chunk + b"\r\n")
             self.wfile.write(b"0\r\n\r\n")
         except (BrokenPipeError, ConnectionResetError):
