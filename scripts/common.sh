@@ -10,7 +10,7 @@ PACKAGES=(
   gstreamer1.0-plugins-ugly gstreamer1.0-libav
   xvfb xauth trayer ffmpeg fonts-dejavu-core x11-utils desktop-file-utils python3 python3-icalendar
   calcurse libical-dev khal openbox at-spi2-core python3-pyatspi dbus libcurl4-openssl-dev radicale
-  python3-caldav xdg-utils gstreamer1.0-tools
+  python3-caldav xdg-utils gstreamer1.0-tools libexpat1-dev xandikos
 )
 
 install_missing() {

@@ -13,8 +13,10 @@
 #include "agenda/Publish.h"
 #include "agenda/StoreCheck.h"
 #include "agenda/StoreIdentity.h"
+#include "agenda/Sync.h"
 #include "agenda/TextForms.h"
 #include "calendar/DayMarkers.h"
+#include "platform/DataHome.h"
 #include "store/AppointmentFile.h"
 #include "store/Scrambling.h"
 
@@ -27,7 +29,7 @@ std::string AgendaUsage() {
     return "usage: brindle-agenda [--folder DIR] [--today YYYY-MM-DD] [--json] COMMAND\n"
            "\n"
            "Reads Brindle's appointment store (VOD.amc and Details.amc); only import-ics\n"
-           "writes it, one writer at a time (Brindle.lock).\n"
+           "and sync write it, one writer at a time (Brindle.lock).\n"
            "\n"
            "commands:\n"
            "  check          count the appointments and report anything damaged\n"
@@ -47,26 +49,34 @@ std::string AgendaUsage() {
            "                 appointment; the user name and password come from ~/.netrc or\n"
            "                 BRINDLE_CALDAV_USER and BRINDLE_CALDAV_PASSWORD. What was put\n"
            "                 is recorded in Brindle.publish in the program folder\n"
+           "  sync URL       both ways with the CalDAV calendar at URL: what changed on\n"
+           "                 the server comes into the store, what changed in the store\n"
+           "                 goes up, event by event since the last sync (recorded in\n"
+           "                 Brindle.sync); an event changed on both sides is named and\n"
+           "                 left as it is on both. Dated appointments only; credentials\n"
+           "                 as for publish; only while Brindle is not running on the folder\n"
            "\n"
            "options:\n"
-           "  --folder DIR   the program folder holding the store (default: the folder\n"
-           "                 of this executable)\n"
+           "  --folder DIR   the folder holding the store (default: the folder of this\n"
+           "                 executable, or ~/.local/share/brindle where you cannot write\n"
+           "                 that folder, as Brindle itself chooses)\n"
            "  --today DATE   take DATE as today (default: today's local date)\n"
            "  --json         JSON output for next, month and list\n"
-           "  --wait SECONDS import-ics, publish: how long to wait while Brindle or\n"
+           "  --wait SECONDS import-ics, sync, publish: how long to wait while Brindle or\n"
            "                 another command holds the folder (default 10)\n"
            "  --timeout SECONDS\n"
-           "                 publish: stop after this long in all (default 300)\n"
+           "                 publish, sync: stop after this long in all (default 300)\n"
            "  --help         this text\n"
            "\n"
            "exit status: 0 done, 1 the store is damaged (import-ics: dates were taken),\n"
            "2 wrong command line (import-ics: the file cannot be read), 3 the store cannot\n"
-           "be read or written (or the output not written); import-ics: 4 Brindle or\n"
-           "another command holds the folder; publish: 4 the server cannot be reached (or\n"
-           "another publish of the folder runs), 5 user name or password refused (401),\n"
-           "6 not allowed (403), 7 no calendar at URL, 8 changed on the server (412),\n"
-           "9 another server error, 10 not done within --timeout, 11 an answer of the\n"
-           "server larger than 16 MB\n";
+           "be read or written (or the output not written); import-ics, sync: 4 Brindle\n"
+           "or another command holds the folder; publish, sync: 4 the server cannot be\n"
+           "reached (publish: or another publish of the folder runs), 5 user name or\n"
+           "password refused (401), 6 not allowed (403), 7 no calendar at URL, 8 changed\n"
+           "on the server (412; sync: events named and left alone: changed on both sides,\n"
+           "a taken date), 9 another server error, 10 not done within --timeout, 11 an\n"
+           "answer of the server larger than 16 MB\n";
 }
 
 namespace {
@@ -227,7 +237,7 @@ constexpr CommandInfo kCommands[] = {
     {"check", 0, 0, false, Check},          {"next", 0, 0, true, Next},
     {"month", 1, 1, true, Month},           {"list", 0, 1, true, List},
     {"export-ics", 0, 0, false, ExportIcs}, {"import-ics", 1, 1, false, nullptr},
-    {"publish", 1, 1, false, Publish},
+    {"publish", 1, 1, false, Publish},      {"sync", 1, 1, false, nullptr},
 };
 
 const CommandInfo& Find(const std::string& name) {
@@ -300,8 +310,8 @@ AgendaOptions ParseAgendaOptions(const std::vector<std::string>& args) {
         o.Days = WholeNumber(o.Arguments[0]);
         if (!o.Days || *o.Days < 1)
             Usage("list: '" + o.Arguments[0] + "' is no number of days (1 or more)");
-    } else if (o.Command == "publish") {
-        CollectionUrl(o.Arguments[0]);
+    } else if (o.Command == "publish" || o.Command == "sync") {
+        CollectionUrl(o.Arguments[0], o.Command);
     }
     return o;
 }
@@ -313,11 +323,19 @@ int RunAgenda(const std::vector<std::string>& args, Output& out, Output& err) {
             out << AgendaUsage();
             return kExitOk;
         }
-        const fs::path folder = options.Folder.empty() ? ExecutableFolder() : options.Folder;
+        const fs::path folder =
+            options.Folder.empty() ? DataHomeFor(ExecutableFolder()) : options.Folder;
         if (options.Command == "import-ics") {
             const int status =
                 ImportIcs(folder, options.Arguments[0],
                           options.Today ? *options.Today : LocalToday(), options.Wait, out, err);
+            out.Flush();
+            return status;
+        }
+        if (options.Command == "sync") {
+            const int status = SyncStore(folder, options.Arguments[0],
+                                         options.Today ? *options.Today : LocalToday(),
+                                         options.Timeout, options.Wait, out, err);
             out.Flush();
             return status;
         }

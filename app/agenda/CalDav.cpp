@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "agenda/AgendaStore.h"
+#include "agenda/CalDavXml.h"
 
 namespace brindle::agenda {
 
@@ -69,21 +70,16 @@ const CurlLibrary& Curl() {
     return curl;
 }
 
-// The body of an answer, kept up to its limit; one that goes past it ends the transfer.
-struct BodyLimit {
-    std::string& Body;
-    std::size_t Most;
-    bool Over = false;
-};
-
 std::size_t KeepBody(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* limit = static_cast<BodyLimit*>(user);
+    auto* reply = static_cast<DavReply*>(user);
     const std::size_t n = size * count;
-    if (n > limit->Most - limit->Body.size()) {
-        limit->Over = true;
+    if (n > kMaxAnswerBytes - reply->Body.size()) {
+        // Of an answer, no more is read: a sync's reports ask for a bounded number of events at a
+        // time, and publish needs none this long.
+        reply->CutShort = true;
         return 0;  // libcurl stops with a write error
     }
-    limit->Body.append(data, n);
+    reply->Body.append(data, n);
     return n;
 }
 
@@ -146,22 +142,24 @@ DavClient::~DavClient() {
     Curl().Cleanup(Handle(curl_));
 }
 
-void DavClient::SetLimits(std::chrono::seconds total, std::size_t answerBytes) {
+void DavClient::SetLimits(std::chrono::seconds total, bool cutFails) {
     total_ = total;
     deadline_ = std::chrono::steady_clock::now() + total;
-    answerBytes_ = answerBytes;
+    cutFails_ = cutFails;
 }
 
 DavReply DavClient::Perform(const Request& request) {
     using namespace std::chrono;
-    const auto left = duration_cast<milliseconds>(deadline_ - steady_clock::now());
+    const bool limited = deadline_ != steady_clock::time_point::max();
+    const auto left =
+        limited ? duration_cast<milliseconds>(deadline_ - steady_clock::now()) : milliseconds(0);
     auto tooLong = [&] {
         return AgendaError(kExitTimedOut,
-                           "publish did not end within " + std::to_string(total_.count()) +
+                           "the command did not end within " + std::to_string(total_.count()) +
                                " seconds (--timeout); it stopped at " + request.Method + " " +
-                               request.Url + "; what was published so far is recorded");
+                               request.Url + "; what was done until then is recorded");
     };
-    if (left.count() <= 0)
+    if (limited && left.count() <= 0)
         throw tooLong();
     const CurlLibrary& curl = Curl();
     CURL* c = Handle(curl_);
@@ -179,7 +177,8 @@ DavReply DavClient::Perform(const Request& request) {
     curl.SetOption(c, CURLOPT_CONNECTTIMEOUT, 20L);
     curl.SetOption(c, CURLOPT_LOW_SPEED_LIMIT, 1L);  // a server silent for a minute is gone
     curl.SetOption(c, CURLOPT_LOW_SPEED_TIME, 60L);
-    curl.SetOption(c, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+    if (limited)
+        curl.SetOption(c, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
     curl.SetOption(c, CURLOPT_USERAGENT, "brindle-agenda");
     curl.SetOption(c, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_OPTIONAL));
     if (const std::optional<std::string> user = Environment("BRINDLE_CALDAV_USER"))
@@ -197,21 +196,24 @@ DavReply DavClient::Perform(const Request& request) {
     }
     curl.SetOption(c, CURLOPT_HTTPHEADER, headers);
     curl.SetOption(c, CURLOPT_WRITEFUNCTION, KeepBody);
-    BodyLimit body{reply.Body, answerBytes_};
-    curl.SetOption(c, CURLOPT_WRITEDATA, &body);
+    curl.SetOption(c, CURLOPT_WRITEDATA, &reply);
     curl.SetOption(c, CURLOPT_HEADERFUNCTION, KeepHeader);
     curl.SetOption(c, CURLOPT_HEADERDATA, &reply);
     const CURLcode result = curl.Perform(c);
     curl.ListFree(headers);
-    if (body.Over)
-        throw AgendaError(kExitAnswerTooLarge,
-                          "the server's answer to " + std::string(request.Method) + " " +
-                              request.Url + " is larger than " +
-                              std::to_string(answerBytes_ >> 20) +
-                              " MB, more than any answer publish needs; it stopped there");
+    if (reply.CutShort) {
+        if (cutFails_)
+            throw AgendaError(kExitAnswerTooLarge,
+                              "the server's answer to " + std::string(request.Method) + " " +
+                                  request.Url + " is larger than " +
+                                  std::to_string(kMaxAnswerBytes >> 20) +
+                                  " MB, more than any answer publish needs; it stopped there");
+        curl.GetInfo(c, CURLINFO_RESPONSE_CODE, &reply.Status);
+        return reply;
+    }
     // libcurl's clock and this one differ by a little: a request cut within a moment of the
     // deadline was cut by it.
-    if (result == CURLE_OPERATION_TIMEDOUT && steady_clock::now() + 500ms >= deadline_)
+    if (result == CURLE_OPERATION_TIMEDOUT && limited && steady_clock::now() + 500ms >= deadline_)
         throw tooLong();
     if (result != CURLE_OK) {
         std::string why = *error ? error : curl.ErrorText(result);
@@ -222,9 +224,20 @@ DavReply DavClient::Perform(const Request& request) {
     return reply;
 }
 
-DavReply DavClient::Propfind(const std::string& url, std::string_view body) {
+DavReply DavClient::Propfind(const std::string& url, std::string_view body, int depth) {
     return Perform(
-        {"PROPFIND", url, body, {"Depth: 0", "Content-Type: application/xml; charset=utf-8"}});
+        {"PROPFIND",
+         url,
+         body,
+         {"Depth: " + std::to_string(depth), "Content-Type: application/xml; charset=utf-8"}});
+}
+
+DavReply DavClient::Report(const std::string& url, std::string_view body, int depth) {
+    return Perform(
+        {"REPORT",
+         url,
+         body,
+         {"Depth: " + std::to_string(depth), "Content-Type: application/xml; charset=utf-8"}});
 }
 
 DavReply DavClient::Put(const std::string& url, std::string_view calendar,
@@ -244,96 +257,14 @@ DavReply DavClient::Head(const std::string& url) {
     return Perform({"HEAD", url, {}, {}, true});
 }
 
-// A small reader of XML start and end tags with their namespaces: enough to find
-// <C:calendar/> inside <D:resourcetype> whatever prefixes the server chose.
-bool IsCalendarCollection(std::string_view xml) {
-    struct Element {
-        std::string Namespace, Name;
-        std::vector<std::pair<std::string, std::string>> Prefixes;  // declared here
-    };
-    std::vector<Element> open;
-    auto resolve = [&](std::string_view prefix) -> std::string {
-        for (auto e = open.rbegin(); e != open.rend(); ++e) {
-            for (const auto& [p, uri] : e->Prefixes) {
-                if (p == prefix)
-                    return uri;
-            }
-        }
-        return {};
-    };
-    auto skipPast = [&](std::size_t from, std::string_view end) {
-        const std::size_t at = xml.find(end, from);
-        return at == std::string_view::npos ? xml.size() : at + end.size();
-    };
-    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    std::size_t i = 0;
-    while ((i = xml.find('<', i)) != std::string_view::npos) {
-        ++i;
-        if (xml.substr(i).starts_with("!--")) {
-            i = skipPast(i, "-->");
-        } else if (xml.substr(i).starts_with("![CDATA[")) {
-            i = skipPast(i, "]]>");
-        } else if (i < xml.size() && (xml[i] == '?' || xml[i] == '!')) {
-            i = skipPast(i, ">");
-        } else if (i < xml.size() && xml[i] == '/') {
-            if (!open.empty())
-                open.pop_back();
-            i = skipPast(i, ">");
-        } else {
-            Element e;
-            std::size_t n = i;
-            while (n < xml.size() && !isSpace(xml[n]) && xml[n] != '/' && xml[n] != '>')
-                ++n;
-            const std::string_view qname = xml.substr(i, n - i);
-            bool selfClosing = false;
-            // Attributes: name="value" or name='value'.
-            while (n < xml.size() && xml[n] != '>') {
-                if (xml[n] == '/') {
-                    selfClosing = true;
-                    ++n;
-                    continue;
-                }
-                if (isSpace(xml[n])) {
-                    ++n;
-                    continue;
-                }
-                const std::size_t eq = xml.find('=', n);
-                if (eq == std::string_view::npos || eq + 1 >= xml.size())
-                    return false;
-                std::string_view name = xml.substr(n, eq - n);
-                while (!name.empty() && isSpace(name.back()))
-                    name.remove_suffix(1);
-                std::size_t q = eq + 1;
-                while (q < xml.size() && isSpace(xml[q]))
-                    ++q;
-                if (q >= xml.size() || (xml[q] != '"' && xml[q] != '\''))
-                    return false;
-                const std::size_t close = xml.find(xml[q], q + 1);
-                if (close == std::string_view::npos)
-                    return false;
-                const std::string value(xml.substr(q + 1, close - q - 1));
-                if (name == "xmlns")
-                    e.Prefixes.emplace_back("", value);
-                else if (name.starts_with("xmlns:"))
-                    e.Prefixes.emplace_back(name.substr(6), value);
-                n = close + 1;
-                selfClosing = false;
-            }
-            i = n + 1;
-            const std::size_t colon = qname.find(':');
-            const std::string_view prefix =
-                colon == std::string_view::npos ? std::string_view() : qname.substr(0, colon);
-            e.Name = qname.substr(colon == std::string_view::npos ? 0 : colon + 1);
-            open.push_back(std::move(e));
-            open.back().Namespace = resolve(prefix);
-            if (open.back().Namespace == "urn:ietf:params:xml:ns:caldav" &&
-                open.back().Name == "calendar" && open.size() >= 2 &&
-                open[open.size() - 2].Namespace == "DAV:" &&
-                open[open.size() - 2].Name == "resourcetype")
+bool IsCalendarCollection(std::string_view multistatus) {
+    try {
+        for (const DavResponse& r : ReadMultistatus(multistatus).Responses) {
+            if (r.IsCalendar)
                 return true;
-            if (selfClosing)
-                open.pop_back();
         }
+    } catch (const std::runtime_error&) {
+        // An answer that is no XML names no calendar.
     }
     return false;
 }

@@ -17,8 +17,8 @@ inline constexpr int kExitServerError = 9;      // any other refusal by the serv
 inline constexpr int kExitTimedOut = 10;        // it did not end within its time (--timeout)
 inline constexpr int kExitAnswerTooLarge = 11;  // an answer larger than any it needs
 
-// How long a publish may take in all, unless --timeout says otherwise, and how large one answer
-// of the server may be.
+// How long a publish or a sync may take in all, unless --timeout says otherwise, and how much of
+// one answer of the server is read.
 inline constexpr std::chrono::seconds kPublishTimeout{300};
 inline constexpr std::size_t kMaxAnswerBytes = std::size_t{16} << 20;
 
@@ -28,6 +28,7 @@ struct DavReply {
     std::string ETag;      // the ETag header, as sent
     std::string Location;  // the Location header of a redirect
     std::string Body;
+    bool CutShort = false;  // the body was longer than is read (kMaxAnswerBytes)
 };
 
 // One connection to a CalDAV server over HTTP or HTTPS, kept open between requests. The user
@@ -40,12 +41,14 @@ class DavClient {
     DavClient(const DavClient&) = delete;
     DavClient& operator=(const DavClient&) = delete;
 
-    // From now on, all requests together end within `total` (AgendaError kExitTimedOut), and
-    // an answer larger than `answerBytes` ends its request (kExitAnswerTooLarge).
-    void SetLimits(std::chrono::seconds total, std::size_t answerBytes);
+    // From now on, all requests together end within `total` (AgendaError kExitTimedOut). An
+    // answer is read up to kMaxAnswerBytes: one that goes on is cut there (its transfer ends)
+    // and marked CutShort, or, with `cutFails`, ends the command (kExitAnswerTooLarge).
+    void SetLimits(std::chrono::seconds total, bool cutFails);
 
     // The requests raise AgendaError (kExitUnreachable) when no answer comes.
-    DavReply Propfind(const std::string& url, std::string_view body);  // Depth: 0
+    DavReply Propfind(const std::string& url, std::string_view body, int depth = 0);
+    DavReply Report(const std::string& url, std::string_view body, int depth);
     // With `ifMatch` empty: only when nothing is there yet (If-None-Match: *).
     DavReply Put(const std::string& url, std::string_view calendar, const std::string& ifMatch);
     DavReply Delete(const std::string& url, const std::string& ifMatch);
@@ -55,9 +58,9 @@ class DavClient {
     struct Request;
     DavReply Perform(const Request& request);
     void* curl_;
-    std::chrono::seconds total_ = kPublishTimeout;
-    std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::now() + total_;
-    std::size_t answerBytes_ = kMaxAnswerBytes;
+    std::chrono::seconds total_{0};
+    std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::time_point::max();
+    bool cutFails_ = false;
 };
 
 // The answer of a PROPFIND for DAV:resourcetype names a CalDAV calendar collection.

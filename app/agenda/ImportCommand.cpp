@@ -98,11 +98,7 @@ int ImportIcs(const fs::path& folder, const fs::path& file, year_month_day today
         store = LoadAgendaStore(folder);
         // Nothing is written into a store that check finds damaged: the import would keep the
         // damage and hide it behind a sound-looking save.
-        std::string damage = ShortFileDamage(store);
-        if (const StoreFindings found = CheckStore(store, keys); damage.empty() && found.Total > 0)
-            damage = found.Lines.front() +
-                     (found.Total > 1 ? " (" + std::to_string(found.Total) + " problems in all)"
-                                      : std::string());
+        const std::string damage = DamageRefusingWrites(store, keys);
         if (!damage.empty())
             throw AgendaError(kExitUnreadable, "damaged store: " + damage +
                                                    " (see brindle-agenda check); nothing was "

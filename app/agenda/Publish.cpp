@@ -172,13 +172,13 @@ std::vector<CalendarResource> SplitCalendar(std::string_view icalendar) {
     return resources;
 }
 
-std::string CollectionUrl(std::string_view url) {
+std::string CollectionUrl(std::string_view url, std::string_view command) {
     // The URL is not repeated when it may hold a password.
     const bool secret = url.find('@') != std::string_view::npos;
     auto bad = [&](const std::string& why) -> AgendaError {
-        return AgendaError(kExitUsage,
-                           "publish: " + (secret ? "the URL" : "'" + std::string(url) + "'") + " " +
-                               why + " (see brindle-agenda --help)");
+        return AgendaError(kExitUsage, std::string(command) + ": " +
+                                           (secret ? "the URL" : "'" + std::string(url) + "'") +
+                                           " " + why + " (see brindle-agenda --help)");
     };
     std::string lower;
     for (const char c : url.substr(0, 8))
@@ -214,7 +214,8 @@ constexpr const char* kResourceTypeQuery =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
     "<propfind xmlns=\"DAV:\"><prop><resourcetype/></prop></propfind>\n";
 
-// Raises the error an answer other than success stands for.
+}  // namespace
+
 [[noreturn]] void Refused(const DavReply& reply, const std::string& method,
                           const std::string& url) {
     const std::string status = StatusText(reply.Status);
@@ -233,7 +234,7 @@ constexpr const char* kResourceTypeQuery =
     }
     std::string message = "the server answered " + status + " to " + method + " " + url;
     if (reply.Status >= 300 && reply.Status < 400 && !reply.Location.empty())
-        message += "; it points to " + reply.Location + ": publish to that address";
+        message += "; it points to " + reply.Location + ": use that address";
     throw AgendaError(kExitServerError, message);
 }
 
@@ -251,6 +252,8 @@ void CheckCollection(DavClient& dav, const std::string& url) {
                                                "a calendar on the server");
 }
 
+namespace {
+
 bool Succeeded(long status) {
     return status >= 200 && status < 300;
 }
@@ -262,7 +265,7 @@ class Publisher {
           collection_(std::move(collection)),
           state_(ReadPublishState(folder_)),
           published_(state_.Collections[collection_]) {
-        dav_.SetLimits(timeout, kMaxAnswerBytes);
+        dav_.SetLimits(timeout, true);
     }
 
     std::string Run(const std::vector<CalendarResource>& resources) {

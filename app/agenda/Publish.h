@@ -28,7 +28,18 @@ std::vector<CalendarResource> SplitCalendar(std::string_view icalendar);
 
 // The collection URL publish works on: http:// or https://, no user name or password in it, no
 // query, ending in "/". Raises AgendaError (kExitUsage) otherwise.
-std::string CollectionUrl(std::string_view url);
+// `command` starts the message.
+std::string CollectionUrl(std::string_view url, std::string_view command = "publish");
+
+class DavClient;
+struct DavReply;
+
+// Raises the AgendaError an answer other than success stands for: 401 kExitUnauthorized, 403
+// kExitForbidden, anything else kExitServerError; `method` says what was asked ("read", "write").
+[[noreturn]] void Refused(const DavReply& reply, const std::string& method, const std::string& url);
+
+// Raises AgendaError (kExitNoCalendar, or as Refused) unless `url` is a calendar collection.
+void CheckCollection(DavClient& dav, const std::string& url);
 
 // Puts the store on the calendar collection at `url`, one resource per UID: new ones with
 // If-None-Match, changed ones with If-Match and the ETag recorded when they were put, and

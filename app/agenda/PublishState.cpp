@@ -18,6 +18,8 @@ namespace {
 constexpr std::string_view kHeader = "brindle-publish 1";
 constexpr char kHex[] = "0123456789ABCDEF";
 
+}  // namespace
+
 void AppendField(std::string& out, std::string_view field) {
     if (field.empty()) {
         out += '-';
@@ -62,7 +64,7 @@ std::optional<std::string> ReadField(std::string_view field) {
     return out;
 }
 
-std::vector<std::string_view> Words(std::string_view line) {
+std::vector<std::string_view> StateWords(std::string_view line) {
     std::vector<std::string_view> words;
     std::size_t i = 0;
     while (i < line.size()) {
@@ -72,8 +74,6 @@ std::vector<std::string_view> Words(std::string_view line) {
     }
     return words;
 }
-
-}  // namespace
 
 std::string EncodePublishState(const PublishState& state) {
     std::string out(kHeader);
@@ -115,7 +115,7 @@ PublishState DecodePublishState(std::string_view text) {
                 throw bad("not a publish state file");
             continue;
         }
-        const std::vector<std::string_view> w = Words(line);
+        const std::vector<std::string_view> w = StateWords(line);
         if (w.size() == 2 && w[0] == "collection") {
             const std::optional<std::string> url = ReadField(w[1]);
             if (!url || url->empty())
@@ -142,19 +142,16 @@ PublishState DecodePublishState(std::string_view text) {
 }
 
 PublishState ReadPublishState(const std::filesystem::path& folder) {
-    const std::filesystem::path path = folder / kPublishStateName;
-    try {
-        std::error_code ec;
-        if (!std::filesystem::exists(path, ec) && !ec)
-            return {};
-        const Bytes bytes = ReadFileBytes(path);
-        return DecodePublishState(
-            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    } catch (const std::exception& e) {
-        throw AgendaError(kExitUnreadable, "cannot read what was published before, \"" +
-                                               path.string() + "\": " + e.what() +
-                                               "; nothing was published");
-    }
+    return ReadStateFile(folder / kPublishStateName, DecodePublishState,
+                         "what was published before", "published");
+}
+
+std::optional<std::string> StateFileText(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec) && !ec)
+        return std::nullopt;
+    const Bytes bytes = ReadFileBytes(path);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 void WritePublishState(const std::filesystem::path& folder, const PublishState& state) {

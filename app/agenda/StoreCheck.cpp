@@ -202,6 +202,7 @@ class Checker {
         const AppointmentView spare = store_.Records.View(store_.Count);
         const std::size_t used = recordBytes_ + BytesOf(spare);
         if (store_.DetailsSize > used) {
+            result_.BytesBehindLine = result_.Lines.size();
             Add("count mismatch: " + std::string(kAppointmentFileName) + " holds " +
                 std::to_string(store_.DetailsSize - used) + " bytes behind the " +
                 std::to_string(store_.Count) + " appointments and the spare that " +
@@ -339,6 +340,18 @@ std::string StoreDamage(const AgendaStore& store, const ScramblingKeys& keys) {
     if (findings.Unreadable > 1)
         damage += " (and " + std::to_string(findings.Unreadable - 1) + " more such texts)";
     return damage;
+}
+
+std::string DamageRefusingWrites(const AgendaStore& store, const ScramblingKeys& keys) {
+    if (std::string damage = ShortFileDamage(store); !damage.empty())
+        return damage;
+    const StoreFindings found = CheckStore(store, keys);
+    const std::size_t total = found.Total - (found.BytesBehindLine ? 1 : 0);
+    if (total == 0)
+        return {};
+    const std::size_t first = found.BytesBehindLine == std::size_t{0} ? 1 : 0;
+    return found.Lines[first] +
+           (total > 1 ? " (" + std::to_string(total) + " problems in all)" : "");
 }
 
 }  // namespace brindle::agenda

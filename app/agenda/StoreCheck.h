@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ struct StoreFindings {
     // file there (garbage, another file's bytes). The first as it is listed.
     std::size_t Unreadable = 0;
     std::string FirstUnreadable;
+    // The line about bytes behind the records (which Brindle's own saves keep), if there is one.
+    std::optional<std::size_t> BytesBehindLine;
 };
 
 // What is damaged in the store, one sentence each, in file order: Details.amc shorter or
@@ -31,5 +34,11 @@ StoreFindings CheckStore(const AgendaStore& store, const ScramblingKeys& keys);
 // (ShortFileDamage), or else texts that are no scrambled text (the records are garbage) and how
 // many. Empty when there are none; check may still find damage in sound records' contents.
 std::string StoreDamage(const AgendaStore& store, const ScramblingKeys& keys);
+
+// Why a command must not write into the store (import-ics, sync): the count's damage, or else
+// the first of anything check finds and how many problems there are, but for bytes behind the
+// records, which saves keep as they are. Empty when there is nothing: a write would keep the
+// damage and hide it behind a sound-looking save.
+std::string DamageRefusingWrites(const AgendaStore& store, const ScramblingKeys& keys);
 
 }  // namespace brindle::agenda

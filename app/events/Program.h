@@ -24,13 +24,19 @@ namespace brindle {
 // state each subsystem owns. The event handlers receive it and hand each operation what it works
 // on; a test builds a fresh one around fakes.
 struct Program {
+    // The data files live in the program folder.
     Program(std::filesystem::path programFolder, Clock& clock, Desktop& desktop,
             FileSystem& files = RealFileSystem())
-        : ProgramFolder(programFolder),
+        : Program(programFolder, programFolder, clock, desktop, files) {}
+    // The data files live in `dataFolder` (see DataHomeFor).
+    Program(std::filesystem::path programFolder, std::filesystem::path dataFolder, Clock& clock,
+            Desktop& desktop, FileSystem& files = RealFileSystem())
+        : ProgramFolder(std::move(programFolder)),
           clock(clock),
           desktop(desktop),
-          Data{std::move(programFolder), &files} {}
+          Data{std::move(dataFolder), &files} {}
 
+    // Where the program and what it ships (pictures, help, designs) are.
     std::filesystem::path ProgramFolder;
     Clock& clock;
     Desktop& desktop;

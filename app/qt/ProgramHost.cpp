@@ -12,9 +12,10 @@
 
 namespace brindle::qt {
 
-ProgramHost::ProgramHost(const QString& programFolder, PlayerFactory makePlayer)
+ProgramHost::ProgramHost(const QString& programFolder, const QString& dataFolder,
+                         PlayerFactory makePlayer)
     : desktop_([this](Form& f) { return WindowOf(f); }, [this] { RefreshAll(); }),
-      program_(programFolder.toStdString(), clock_, desktop_),
+      program_(programFolder.toStdString(), dataFolder.toStdString(), clock_, desktop_),
       makePlayer_(std::move(makePlayer)) {
     program_.forms.SetObserver(this);
 }

@@ -26,7 +26,11 @@ class ProgramHost : public QObject, public FormHost, public FormsObserver {
   public:
     using PlayerFactory = qt::PlayerFactory;
 
-    ProgramHost(const QString& programFolder, PlayerFactory makePlayer);
+    // The program's shipped files are in `programFolder`, its data files in `dataFolder`.
+    ProgramHost(const QString& programFolder, const QString& dataFolder, PlayerFactory makePlayer);
+    // Both in the program folder.
+    ProgramHost(const QString& programFolder, PlayerFactory makePlayer)
+        : ProgramHost(programFolder, programFolder, std::move(makePlayer)) {}
     ~ProgramHost() override;
 
     // Runs the start-up sequence. False when it failed (the user has been told why).

@@ -7,6 +7,7 @@
 
 #include "about/AboutForm.h"
 #include "events/Events.h"
+#include "platform/DataHome.h"
 #include "qt/DesktopEntry.h"
 #include "qt/ProgramHost.h"
 #include "qt/SessionBus.h"
@@ -24,8 +25,10 @@ constexpr const char* kUsage =
     "Usage: brindle [OPTION]\n"
     "A desktop calendar that reminds you of your appointments with a video clip and a memo.\n"
     "Started without an option, it shows its calendar window (or brings the running one to\n"
-    "the front). It keeps VOD.amc and Details.amc in its program folder.\n"
+    "the front). It keeps VOD.amc and Details.amc in its program folder, or, where you\n"
+    "cannot write that folder (an install for every user), in ~/.local/share/brindle.\n"
     "\n"
+    "  --folder DIR        keep the data files in DIR instead (before any other option)\n"
     "  --autostart on|off  start Brindle at login, or stop doing so\n"
     "  --help              show this text and leave\n"
     "  --version           show the version and leave\n";
@@ -33,6 +36,18 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --folder DIR comes first and chooses the data folder; the rest reads as if it were not there.
+    std::filesystem::path dataFolder;
+    if (argc >= 2 && std::string(argv[1]) == "--folder") {
+        if (argc < 3 || *argv[2] == '\0') {
+            std::fputs("Brindle: --folder needs a folder\n", stderr);
+            return 2;
+        }
+        dataFolder = std::filesystem::absolute(argv[2]);
+        argv[2] = argv[0];
+        argv += 2;
+        argc -= 2;
+    }
     // Answered before anything needs a display.
     if (argc == 2 && std::string(argv[1]) == "--help") {
         std::fputs(kUsage, stdout);
@@ -61,7 +76,16 @@ int main(int argc, char** argv) {
     // The program ends when its last form is unloaded, not when a window happens to close.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    const QString folder = QCoreApplication::applicationDirPath();
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    QString folder;
+    try {
+        folder = QString::fromStdString(
+            brindle::DataHomeFor(programFolder.toStdString(), dataFolder).string());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        QMessageBox::warning(nullptr, QStringLiteral("Brindle"), QString::fromStdString(e.what()));
+        return 1;
+    }
     brindle::qt::SingleInstance instance(folder);
     switch (instance.ClaimFolder()) {
         case brindle::qt::SingleInstance::Claim::Run:
@@ -78,7 +102,7 @@ int main(int argc, char** argv) {
     brindle::art::UseDrawnAhead(
         brindle_drawn_ahead,
         static_cast<std::size_t>(brindle_drawn_ahead_end - brindle_drawn_ahead));
-    brindle::qt::ProgramHost host(folder, [](QWidget* window) {
+    brindle::qt::ProgramHost host(programFolder, folder, [](QWidget* window) {
         return std::make_unique<brindle::qt::QtMoviePlayer>(window);
     });
     instance.OnAnotherStart = [&host] { host.Dispatch(brindle::ComeToFront); };

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "agenda/AgendaFixture.h"
+#include "agenda/DavServer.h"
 #include "agenda/SampleStore.h"
 
 namespace brindle {

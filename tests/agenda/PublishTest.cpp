@@ -1,35 +1,28 @@
 // brindle-agenda publish against a real CalDAV server: Radicale, started on localhost with a
 // storage folder of its own, read back with a CalDAV client (python3-caldav).
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <set>
-#include <thread>
 
 #include "agenda/AgendaFixture.h"
+#include "agenda/DavServer.h"
 #include "agenda/SampleStore.h"
 
 namespace brindle {
 namespace {
 
+using test::Env;
 using test::FreePort;
 using test::RunAgenda;
 using test::RunProgram;
 using test::RunResult;
 using test::TempFolder;
+using test::WithHeading;
 
 constexpr const char* kRadicale = "/usr/lib/python3/dist-packages/radicale";
 constexpr const char* kClient = BRINDLE_AGENDA_TEST_DIR "/caldav_client.py";
@@ -37,40 +30,6 @@ constexpr const char* kClient = BRINDLE_AGENDA_TEST_DIR "/caldav_client.py";
 Bytes AsBytes(const std::string& s) {
     return Bytes(s.begin(), s.end());
 }
-
-bool Accepts(int port) {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<std::uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool ok = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    close(s);
-    return ok;
-}
-
-// Sets an environment variable for the test, and puts the old value back.
-class Env {
-  public:
-    Env(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~Env() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // Radicale with two users, ana (password "secret") and bob ("other"), each allowed only their
 // own collections, and ana's calendar "brindle".
@@ -80,44 +39,13 @@ class Publish : public ::testing::Test {
         if (!std::filesystem::exists(kRadicale))
             GTEST_SKIP() << "radicale is not installed (Debian package radicale)";
         port_ = FreePort();
-        server.Write("users", AsBytes("ana:secret\nbob:other\n"));
-        server.Write("config", AsBytes("[server]\nhosts = 127.0.0.1:" + std::to_string(port_) +
-                                       "\n[auth]\ntype = htpasswd\nhtpasswd_filename = " +
-                                       (server.Path() / "users").string() +
-                                       "\nhtpasswd_encryption = plain\ndelay = 0\n"
-                                       "[rights]\ntype = owner_only\n[storage]\n"
-                                       "filesystem_folder = " +
-                                       (server.Path() / "collections").string() +
-                                       "\n[logging]\nlevel = warning\n"));
-        const std::string config = (server.Path() / "config").string();
-        std::vector<std::string> argv = {BRINDLE_PYTHON, "-m", "radicale", "--config", config};
-        std::vector<char*> args;
-        for (std::string& a : argv)
-            args.push_back(a.data());
-        args.push_back(nullptr);
         // Its log (failed logins, say) goes to a file beside its storage.
-        const std::string log = (server.Path() / "log").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        const int spawned = posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ASSERT_EQ(spawned, 0);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!Accepts(port_)) {
-            ASSERT_LT(std::chrono::steady_clock::now(), until)
-                << "radicale did not start: " << test::ReadText(log);
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        std::string why;
+        pid_ = test::StartRadicale(server, port_, "ana:secret\nbob:other\n", why);
+        ASSERT_GT(pid_, 0) << why;
         ASSERT_EQ(Client({"make", Url("/ana/"), "brindle"}).Status, 0);
     }
-    void TearDown() override {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
+    void TearDown() override { test::StopServer(pid_); }
 
     std::string Url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
@@ -166,15 +94,6 @@ class Publish : public ::testing::Test {
     int port_ = 0;
     pid_t pid_ = 0;
 };
-
-std::vector<AppointmentRecord> WithHeading(std::vector<AppointmentRecord> records,
-                                           const std::string& date, const std::string& heading) {
-    for (AppointmentRecord& r : records) {
-        if (r.EventDate == date)
-            r.Heading = heading;
-    }
-    return records;
-}
 
 // A first publish, one with nothing changed, one after an edit and a deletion: each time the
 // calendar holds exactly the store, and an event put there by someone else stays.

@@ -61,6 +61,17 @@ inline std::vector<AppointmentRecord> SampleStore() {
     return r;
 }
 
+// The records with the heading of the one on `date` replaced.
+inline std::vector<AppointmentRecord> WithHeading(std::vector<AppointmentRecord> records,
+                                                  const std::string& date,
+                                                  const std::string& heading) {
+    for (AppointmentRecord& r : records) {
+        if (r.EventDate == date)
+            r.Heading = heading;
+    }
+    return records;
+}
+
 inline const SettingsRecord kSampleSettings{
     .SizeLetter = "L", .LastSeriesNumber = 7, .AutoReturn = 1, .SnoozeMinutes = 10};
 

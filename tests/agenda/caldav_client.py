@@ -4,7 +4,12 @@ from BRINDLE_CALDAV_USER and BRINDLE_CALDAV_PASSWORD.
 
 usage: caldav_client.py make PRINCIPAL_URL ID    create the calendar ID under the principal
        caldav_client.py add CALENDAR_URL UID SUMMARY    put an event of its own there
+       caldav_client.py put CALENDAR_URL UID YYYYMMDD SUMMARY    an event at 12:00 that day
+       caldav_client.py save CALENDAR_URL ICALENDAR     put that event there
        caldav_client.py edit RESOURCE_URL SUMMARY       change the SUMMARY of every component
+       caldav_client.py plain RESOURCE_URL SUMMARY      the same, dropping X- properties
+       caldav_client.py move RESOURCE_URL YYYYMMDD      move the event to that day
+       caldav_client.py list CALENDAR_URL               "NAME UID DAY SUMMARY" per resource
        caldav_client.py remove RESOURCE_URL
        caldav_client.py compare CALENDAR_URL EXPORT.ics [FOREIGN_UID...]
 compare reads every resource of the calendar back and checks that it holds exactly the
@@ -12,6 +17,7 @@ components of one UID of the export, named <UID>.ics, property by property (DTST
 and that besides those only the FOREIGN_UIDs are there. Exit 0 and "N resources match";
 otherwise the differences and status 1.
 """
+import datetime
 import os
 import sys
 import urllib.parse
@@ -99,13 +105,48 @@ def main():
             "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VEVENT\r\n"
             f"UID:{uid}\r\nDTSTAMP:20250101T000000Z\r\nDTSTART:20250306T120000\r\n"
             f"SUMMARY:{summary}\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
-    elif command == "edit":
+    elif command == "put":
+        uid, day, summary = rest
+        client(url).calendar(url=url).save_event(
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VEVENT\r\n"
+            f"UID:{uid}\r\nDTSTAMP:20250101T000000Z\r\nDTSTART:{day}T120000\r\n"
+            f"DTEND:{day}T130000\r\nSUMMARY:{summary}\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
+    elif command == "save":
+        client(url).calendar(url=url).save_event(rest[0])
+    elif command in ("edit", "plain"):
         obj = resource(url)
         cal = icalendar.Calendar.from_ical(obj.data)
         for c in components(cal):
             c["SUMMARY"] = icalendar.vText(rest[0])
+            if command == "plain":
+                for name in [n for n in c.keys() if n.startswith("X-")]:
+                    del c[name]
         obj.data = cal.to_ical()
         obj.save()
+    elif command == "move":
+        day = datetime.datetime.strptime(rest[0], "%Y%m%d").date()
+        obj = resource(url)
+        cal = icalendar.Calendar.from_ical(obj.data)
+        for c in components(cal):
+            for name in ("DTSTART", "DTEND"):
+                if name in c:
+                    old = c[name].dt
+                    new = old.replace(year=day.year, month=day.month, day=day.day)
+                    del c[name]
+                    c.add(name, new)
+        obj.data = cal.to_ical()
+        obj.save()
+    elif command == "list":
+        calendar = client(url).calendar(url=url)
+        lines = []
+        for child, _kind, _name in calendar.children():
+            obj = calendar.event_by_url(child)
+            name = urllib.parse.unquote(str(obj.url).rstrip("/").rsplit("/", 1)[1])
+            for c in components(icalendar.Calendar.from_ical(obj.data)):
+                start = c.get("DTSTART")
+                day = start.dt.strftime("%Y%m%d") if start else "-"
+                lines.append(f"{name} {c['UID']} {day} {c.get('SUMMARY', '')}")
+        print("\n".join(sorted(lines)))
     elif command == "remove":
         resource(url).delete()
     elif command == "compare":
