@@ -396,7 +396,8 @@ int PublishStore(const AgendaStore& store, const ScramblingKeys& keys, std::stri
     std::string icalendar;
     {
         Output capture(icalendar);
-        WriteICalendar(store, keys, storeId, capture);
+        const SystemZone zone = SystemZone::Local();
+        WriteICalendar(store, keys, storeId, &zone, capture);
     }
     const std::vector<CalendarResource> resources = SplitCalendar(icalendar);
     // One publish of a folder at a time, from reading what was published to recording it. The
