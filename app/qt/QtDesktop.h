@@ -28,11 +28,11 @@ class QtDesktop : public Desktop {
     bool StartProgram(const std::string& path) override;
     void SetTopmost(Form& window, bool topmost) override;
     bool HasSystemTray() const override;
+    void AnnounceReminder(Form& window, const std::string& heading) override;
     DateFormat ShortDateFormat() const override;
     bool AskYesNo(const std::string& text) override;
     void SetFocus(Form& window) override;
     void WakeMonitor(Form& window) override;
-    void PressCapsLockTwice() override;
 
   private:
     std::function<QWidget*(Form&)> windowOf_;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -56,7 +57,8 @@ struct RunResult {
     int Status = -1;
     std::string Out;
     std::string Err;
-    long MaxRssKb = 0;  // the most memory it held, in kB
+    long MaxRssKb = 0;   // the most memory it held, in kB
+    double Seconds = 0;  // how long it ran
 };
 
 inline std::string ReadText(const std::filesystem::path& path) {
@@ -77,6 +79,7 @@ class StartedProgram {
         for (const std::string& a : argv)
             args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
+        began_ = std::chrono::steady_clock::now();
         if (posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), environ) != 0)
             pid_ = 0;
         posix_spawn_file_actions_destroy(&actions);
@@ -101,6 +104,8 @@ class StartedProgram {
             int status = 0;
             rusage usage{};
             wait4(pid_, &status, 0, &usage);
+            result_.Seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - began_).count();
             result_.MaxRssKb = usage.ru_maxrss;
             result_.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             result_.Out = ReadText(OutPath());
@@ -115,6 +120,7 @@ class StartedProgram {
     std::string ErrPath() const { return (files_.Path() / "err").string(); }
     TempFolder files_;
     pid_t pid_ = 0;
+    std::chrono::steady_clock::time_point began_;
     RunResult result_;
 };
 

@@ -21,6 +21,8 @@
 
 #include "GuiApp.h"
 #include "calendar/CalendarDesign.h"
+#include "gui/DueReminder.h"
+#include "gui/ImageChange.h"
 #include "gui/ProgramUnderTest.h"
 #include "gui/Wait.h"
 #include "gui/XCover.h"
@@ -39,23 +41,6 @@
 
 namespace brindle::test {
 namespace {
-
-// How much of `a` differs from `b` (same size), 0 to 1.
-double Changed(const QImage& a, const QImage& b) {
-    if (a.size() != b.size() || a.isNull())
-        return 1.0;
-    long differing = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
-                    std::abs(qBlue(p) - qBlue(q)) >
-                48)
-                ++differing;
-        }
-    }
-    return double(differing) / double(a.width() * a.height());
-}
 
 // The Caps Lock state of the X server's keyboard.
 bool CapsLocked() {
@@ -135,12 +120,7 @@ int BrindleTrayIcons() {
 struct ReminderInProgram : ::testing::Test {
     static void SetUpTestSuite() {
         dir_ = new QTemporaryDir();
-        const std::string line =
-            "ffmpeg -loglevel error -y -f lavfi -i "
-            "testsrc=size=640x480:rate=25:duration=20,hue=H=2*PI*t "
-            "-c:v mpeg4 -q:v 5 '" +
-            Clip() + "'";
-        ASSERT_EQ(std::system(line.c_str()), 0) << line;
+        MakeChangingClip(Clip());
     }
     static void TearDownTestSuite() {
         delete dir_;
@@ -170,21 +150,7 @@ TEST_F(ReminderInProgram, ADueAppointmentRaisesTheWindowPlaysItsClipAndShowsItsM
     const QDateTime now = QDateTime::currentDateTime();
     if (now.time() > QTime(23, 50))
         GTEST_SKIP() << "too close to midnight for a window of minutes";
-    const QDateTime due = now.addSecs(8);
-    AppointmentRecord r;
-    const ScramblingKeys keys;
-    r.EventDate = MakeDateText(due.date().day(), due.date().month(), due.date().year());
-    r.StartTime = due.time().toString(QStringLiteral("HH:mm:ss")).toStdString();
-    r.EndTime = due.addSecs(600).time().toString(QStringLiteral("HH:mm:ss")).toStdString();
-    r.VideoReminder = 1;
-    r.MemoReminder = 1;
-    r.VideoFile = EncodeText(keys.PathKey, Clip());
-    r.ClipEnd = 20;
-    r.LoopVideo = 1;
-    r.VideoAspect = 1;
-    r.Heading = EncodeText(keys.TextKey, "Dentist at ten");
-    program.WriteFile("VOD.amc", EncodeSettings(SettingsRecord{"L", 1, 0, 1, 10}));
-    program.WriteFile("Details.amc", EncodeAppointmentFile({r, AppointmentRecord{}}));
+    WriteDueReminder(program, now.addSecs(8), Clip(), "Dentist at ten");
 
     const bool capsBefore = CapsLocked();
     program.Start();
@@ -253,6 +219,82 @@ TEST_F(ReminderInProgram, ADueAppointmentRaisesTheWindowPlaysItsClipAndShowsItsM
     EXPECT_FALSE(probe.FindByRole(QStringLiteral("frmMemo")).has_value())
         << "the memo came back before its delayed time";
     EXPECT_EQ(CapsLocked(), capsBefore);
+    program.Stop();
+}
+
+// Caps Lock presses on the X server's keyboard while it runs: each press or release of the key
+// changes the locked modifiers, which the server announces.
+class CapsLockWatch {
+  public:
+    CapsLockWatch() : dpy_(XOpenDisplay(nullptr)) {
+        int opcode = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+        XkbQueryExtension(dpy_, &opcode, &event_, &error, &major, &minor);
+        XkbSelectEventDetails(dpy_, XkbUseCoreKbd, XkbStateNotify, XkbModifierLockMask,
+                              XkbModifierLockMask);
+        XSync(dpy_, False);
+    }
+    ~CapsLockWatch() { XCloseDisplay(dpy_); }
+    CapsLockWatch(const CapsLockWatch&) = delete;
+    CapsLockWatch& operator=(const CapsLockWatch&) = delete;
+    int Changes() {
+        while (XPending(dpy_)) {
+            XEvent e;
+            XNextEvent(dpy_, &e);
+            if (e.type == event_)
+                ++changes_;
+        }
+        return changes_;
+    }
+
+  private:
+    Display* dpy_;
+    int event_ = 0;
+    int changes_ = 0;
+};
+
+// A memo waits for its answer while the user works in another program: the program the user put
+// the keyboard in keeps it over the ticks, the space bar typed there does not answer the memo,
+// and nothing presses keys on the user's behalf.
+TEST_F(ReminderInProgram, AWaitingMemoLeavesTheKeyboardWithTheProgramTheUserChose) {
+    const QDateTime now = QDateTime::currentDateTime();
+    if (now.time() > QTime(23, 50))
+        GTEST_SKIP() << "too close to midnight for a window of minutes";
+    const QDateTime due = now.addSecs(5);
+    AppointmentRecord r;
+    const ScramblingKeys keys;
+    r.EventDate = MakeDateText(due.date().day(), due.date().month(), due.date().year());
+    r.StartTime = due.time().toString(QStringLiteral("HH:mm:ss")).toStdString();
+    r.EndTime = due.addSecs(600).time().toString(QStringLiteral("HH:mm:ss")).toStdString();
+    r.MemoReminder = 1;
+    r.Heading = EncodeText(keys.TextKey, "Water the plants");
+    program.WriteFile("VOD.amc", EncodeSettings(SettingsRecord{"L", 1, 0, 1, 10}));
+    program.WriteFile("Details.amc", EncodeAppointmentFile({r, AppointmentRecord{}}));
+    CapsLockWatch caps;
+    program.Start();
+    const auto w = probe.WaitForRole(QStringLiteral("LargeForm"), 15000);
+    ASSERT_TRUE(w.has_value());
+    const auto memo = probe.WaitForRole(QStringLiteral("frmMemo"), 20000);
+    ASSERT_TRUE(memo.has_value()) << "no memo";
+    ASSERT_TRUE(probe.WaitUntilDrawn(*memo, 5000));
+    QThread::msleep(1200);  // past the memo's first second, when the space bar answers it
+
+    // The user clicks into another program and types there.
+    const Cover other(QRect(10, 900, 300, 100));
+    x.Click(other.Id(), QPoint(150, 50));
+    x.Focus(other.Id());
+    int lost = 0;
+    QElapsedTimer spell;
+    spell.start();
+    while (spell.elapsed() < 3500) {
+        if (!probe.HasFocus(other.Id()))
+            ++lost;
+        x.Type(" ");
+        QThread::msleep(100);
+    }
+    EXPECT_EQ(lost, 0) << "the memo took the keyboard back";
+    EXPECT_TRUE(probe.FindByRole(QStringLiteral("frmMemo")).has_value())
+        << "the space typed into another program answered the memo";
+    EXPECT_EQ(caps.Changes(), 0) << "Caps Lock was pressed";
     program.Stop();
 }
 

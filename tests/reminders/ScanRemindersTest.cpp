@@ -46,12 +46,12 @@ TEST_F(ScanReminders, ADueVideoAndMemoReminderCallsTheUserOnItsFirstTick) {
     EXPECT_EQ(t.desktop.Topmost,
               (Strings{"LargeForm on", "LargeForm off", "LargeForm on", "LargeForm off"}));
     EXPECT_EQ(t.desktop.Woken, (Strings{"LargeForm", "LargeForm"}));
-    EXPECT_EQ(t.desktop.CapsLockPairs, 1);
     // Then the memo: modal, centred on the window, both labels with the heading; tray icon off.
     ASSERT_TRUE(MemoShown());
     EXPECT_TRUE(Memo()->Modal);
     EXPECT_EQ(Memo()->MemoHeadlbl.Caption, "Dentist");
     EXPECT_EQ(Memo()->MemoHeadlbl2.Caption, "Dentist");
+    EXPECT_EQ(t.desktop.Announced, (Strings{"LargeForm: Dentist"}));
     EXPECT_DOUBLE_EQ(Memo()->Left, Window().Left + (Window().Width - Memo()->Width) / 2);
     EXPECT_DOUBLE_EQ(Memo()->Top, Window().Top + (Window().Height - Memo()->Height) / 2);
     EXPECT_FALSE(TrayIconShown());
@@ -161,7 +161,7 @@ TEST_F(ScanReminders, OfTwoAppointmentsOnOneDayOnlyTheOneStoredLaterIsWatched) {
     EXPECT_EQ(Memo()->MemoHeadlbl.Caption, "Later");
 }
 
-TEST_F(ScanReminders, ATickWhileTheMemoIsOpenRepeatsItsCallAndChangesNothing) {
+TEST_F(ScanReminders, ATickWhileTheMemoIsOpenKeepsTheDisplayOnAndLeavesTheFocusAlone) {
     Add(10, "09:00", "10:00", true, true);
     Store();
     TickAt(9, 0, 0);
@@ -175,11 +175,14 @@ TEST_F(ScanReminders, ATickWhileTheMemoIsOpenRepeatsItsCallAndChangesNothing) {
 
     TickAt(9, 0, 1);
     TickAt(9, 0, 2);
-    // M1-M7 again: keys, the window to the front, the tray icon off, the display on.
-    EXPECT_EQ(t.desktop.CapsLockPairs, 3);
-    EXPECT_EQ(t.desktop.Topmost.size(), 4u);
+    // The display kept on and the tray icon off, but the window is not brought forward again:
+    // the keyboard stays where the user has put it since.
+    EXPECT_TRUE(t.desktop.Topmost.empty());
+    EXPECT_TRUE(t.desktop.Focused.empty());
     EXPECT_EQ(t.desktop.Woken.size(), 2u);
     EXPECT_FALSE(TrayIconShown());
+    // The user is told of the appointment once, not on every tick.
+    EXPECT_EQ(t.desktop.Announced.size(), 1u);
     // ...and the same memo, the same flags, the clip left playing.
     EXPECT_EQ(Memo(), memo);
     EXPECT_TRUE(MemoShown());
