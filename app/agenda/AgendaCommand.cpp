@@ -27,7 +27,7 @@ std::string AgendaUsage() {
     return "usage: brindle-agenda [--folder DIR] [--today YYYY-MM-DD] [--json] COMMAND\n"
            "\n"
            "Reads Brindle's appointment store (VOD.amc and Details.amc); only import-ics\n"
-           "and sync write it.\n"
+           "and sync write it, one writer at a time (Brindle.lock).\n"
            "\n"
            "commands:\n"
            "  check          count the appointments and report anything damaged\n"
@@ -62,15 +62,21 @@ std::string AgendaUsage() {
            "  --today DATE   take DATE as today (default: today's local date)\n"
            "  --json         JSON output for next, month and list\n"
            "  --floating     export-ics: local times without a zone, as read in any zone\n"
+           "  --wait SECONDS import-ics, sync, publish: how long to wait while Brindle or\n"
+           "                 another command holds the folder (default 10)\n"
+           "  --timeout SECONDS\n"
+           "                 publish, sync: stop after this long in all (default 300)\n"
            "  --help         this text\n"
            "\n"
            "exit status: 0 done, 1 the store is damaged (import-ics: dates were taken),\n"
            "2 wrong command line (import-ics: the file cannot be read), 3 the store cannot\n"
            "be read or written (or the output not written); import-ics, sync: 4 Brindle\n"
-           "runs on the folder; publish, sync: 4 the server cannot be reached, 5 user name\n"
-           "or password refused (401), 6 not allowed (403), 7 no calendar at URL, 8 changed\n"
+           "or another command holds the folder; publish, sync: 4 the server cannot be\n"
+           "reached (publish: or another publish of the folder runs), 5 user name or\n"
+           "password refused (401), 6 not allowed (403), 7 no calendar at URL, 8 changed\n"
            "on the server (412; sync: events named and left alone: changed on both sides,\n"
-           "a taken date), 9 another server error\n";
+           "a taken date), 9 another server error, 10 not done within --timeout, 11 an\n"
+           "answer of the server larger than 16 MB\n";
 }
 
 namespace {
@@ -242,6 +248,14 @@ AgendaOptions ParseAgendaOptions(const std::vector<std::string>& args) {
             o.Folder = value();
             if (o.Folder.empty())
                 Usage("--folder needs a folder");
+        } else if (a == "--wait" || a == "--timeout") {
+            const std::string& text = value();
+            const std::optional<long> seconds = WholeNumber(text);
+            const long least = a == "--wait" ? 0 : 1;
+            if (!seconds || *seconds < least || *seconds > 86400)
+                Usage(a + ": '" + text + "' is no number of seconds (" + std::to_string(least) +
+                      " to 86400)");
+            (a == "--wait" ? o.Wait : o.Timeout) = std::chrono::seconds(*seconds);
         } else if (a == "--today") {
             const std::string& text = value();
             o.Today = ParseIsoDate(text);
@@ -307,7 +321,7 @@ int RunOnStore(const AgendaOptions& options, int (*run)(const Job&), Output& out
     const AgendaStore store = LoadAgendaStore(AgendaFolder(options));
     const Job job{options, store, AgendaToday(options), {}, out, err};
     const bool isCheck = options.Command == "check";
-    const std::string damage = isCheck ? std::string() : ShortFileDamage(store);
+    const std::string damage = isCheck ? std::string() : StoreDamage(store, job.Keys);
     int status = run(job);
     if (!damage.empty()) {
         err << "brindle-agenda: damaged store: " << damage << " (see brindle-agenda check)\n";

@@ -24,6 +24,9 @@ struct AgendaOptions {
     std::vector<std::string> Arguments;
     int Month = 0, Year = 0;   // month: the month asked for
     std::optional<long> Days;  // list: how many days, today included; none: all
+    // import-ics, publish: how long to wait for another writer of the folder
+    std::chrono::seconds Wait{10};
+    std::chrono::seconds Timeout{300};  // publish: how long it may take in all
 };
 
 // Raises AgendaError (kExitUsage) for a command line that asks for nothing sensible.

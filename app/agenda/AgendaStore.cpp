@@ -22,14 +22,6 @@ bool IsFile(const fs::path& path, std::int64_t* changedAt) {
     return true;
 }
 
-Bytes ReadMember(const fs::path& folder, const char* name) {
-    try {
-        return ReadSetMember(RealFileSystem(), folder, name);
-    } catch (const FileError& e) {
-        throw AgendaError(kExitUnreadable, e.what());
-    }
-}
-
 }  // namespace
 
 AgendaStore LoadAgendaStore(const fs::path& folder) {
@@ -49,20 +41,31 @@ AgendaStore LoadAgendaStore(const fs::path& folder) {
                           "no " + std::string(kSettingsFileName) + " in \"" + folder.string() +
                               "\": without it the number of appointments is unknown");
     }
-    const Bytes settings = settingsThere ? ReadMember(folder, kSettingsFileName) : Bytes{};
-    const bool whole = DecodeSettings(settings, store.Settings);
-    Bytes details = ReadMember(folder, kAppointmentFileName);
-    store.DetailsSize = details.size();
+    SettingsFileStart settings;
+    AppointmentFileStart details;
+    try {
+        if (settingsThere)
+            settings = ReadSettingsFile(RealFileSystem(), folder, store.Settings);
+        details = ReadAppointmentFileStart(RealFileSystem(), folder, settings.Whole,
+                                           store.Settings.AppointmentCount);
+    } catch (const FileError& e) {
+        throw AgendaError(kExitUnreadable, e.what());
+    }
+    const bool whole = settings.Whole;
+    store.DetailsSize = static_cast<std::size_t>(details.FileSize);
     // The count the program starts with: the settings' count when the appointment file holds
     // that many records, else the records the file holds.
-    const RecordCount c = CountToRead(whole, store.Settings.AppointmentCount, details);
+    const RecordCount c = CountToRead(whole, store.Settings.AppointmentCount, details.Data);
     store.Count = c.Count;
     if (c.FromFile) {
         std::string why;
         if (!settingsThere)
             why = std::string(kSettingsFileName) + " is missing";
+        else if (!whole && settings.FileSize > kMostSettingsBytes)
+            why = settingsPath.string() + " is damaged: its " + std::to_string(settings.FileSize) +
+                  " bytes are more than any settings record";
         else if (!whole)
-            why = settingsPath.string() + " is damaged: its " + std::to_string(settings.size()) +
+            why = settingsPath.string() + " is damaged: its " + std::to_string(settings.FileSize) +
                   " bytes cannot be read as a settings record";
         else if (store.Settings.AppointmentCount < 0)
             why = settingsPath.string() + " is damaged: it counts " +
@@ -79,7 +82,8 @@ AgendaStore LoadAgendaStore(const fs::path& folder) {
                             kAppointmentFileName +
                             " holds are read instead, as Brindle does when it starts";
     }
-    AppointmentFileContents contents = DecodeAppointmentFile(std::move(details), store.Count + 1);
+    AppointmentFileContents contents =
+        DecodeAppointmentFile(std::move(details.Data), store.Count + 1);
     store.Records = std::move(contents.Records);
     store.WholeRecords = contents.WholeRecords;
     return store;
@@ -87,6 +91,19 @@ AgendaStore LoadAgendaStore(const fs::path& folder) {
 
 std::string ShortFileDamage(const AgendaStore& store) {
     return store.CountDamage;
+}
+
+FolderLock TakeStoreLock(const fs::path& folder, const std::string& command,
+                         std::chrono::milliseconds wait, Output& err) {
+    FolderLock lock =
+        FolderLock::Take(folder, "brindle-agenda " + command, wait, [&](const std::string& who) {
+            err << "brindle-agenda: waiting for " << who << " to let go of \"" << folder.string()
+                << "\"\n";
+            err.Flush();
+        });
+    if (lock.Held() && !lock.Problem().empty())
+        err << "brindle-agenda: " << lock.Problem() << "; going on without it\n";
+    return lock;
 }
 
 }  // namespace brindle::agenda

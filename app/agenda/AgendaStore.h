@@ -1,11 +1,14 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 
+#include "agenda/Output.h"
+#include "platform/FolderLock.h"
 #include "store/AppointmentList.h"
 #include "store/SettingsFile.h"
 
@@ -16,6 +19,7 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitDamaged = 1;     // the store is damaged (check found something)
 inline constexpr int kExitUsage = 2;       // the command line is wrong
 inline constexpr int kExitUnreadable = 3;  // the store cannot be read at all
+inline constexpr int kExitBusy = 4;        // a writer: another holds the folder (FolderLock)
 
 // A failure that ends the command: what() is the message, Status the exit status.
 class AgendaError : public std::runtime_error {
@@ -52,5 +56,12 @@ AgendaStore LoadAgendaStore(const std::filesystem::path& folder);
 // Details.amc missing or shorter than the count says, and the count read instead. Empty when
 // the count was used (the spare may be missing: it reads blank either way).
 std::string ShortFileDamage(const AgendaStore& store);
+
+// The folder's lock for a brindle-agenda command `command` that writes the store, held from
+// reading the store to the end of its save (see FolderLock): waits up to `wait` while another
+// holds it, saying so on `err`; a lock that cannot be made at all is noted on `err`. Not held
+// (Holder() says who has the folder) when the wait ran out.
+FolderLock TakeStoreLock(const std::filesystem::path& folder, const std::string& command,
+                         std::chrono::milliseconds wait, Output& err);
 
 }  // namespace brindle::agenda

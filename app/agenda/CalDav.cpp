@@ -18,10 +18,6 @@ namespace brindle::agenda {
 
 namespace {
 
-// Of an answer: more is not kept, and the answer is marked cut short. A sync's reports ask for a
-// bounded number of events at a time.
-constexpr std::size_t kMaxBody = 16 << 20;
-
 CURL* Handle(void* p) {
     return static_cast<CURL*>(p);
 }
@@ -77,10 +73,13 @@ const CurlLibrary& Curl() {
 std::size_t KeepBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto* reply = static_cast<DavReply*>(user);
     const std::size_t n = size * count;
-    if (reply->Body.size() + n > kMaxBody)
+    if (n > kMaxAnswerBytes - reply->Body.size()) {
+        // Of an answer, no more is read: a sync's reports ask for a bounded number of events at a
+        // time, and publish needs none this long.
         reply->CutShort = true;
-    if (reply->Body.size() < kMaxBody)
-        reply->Body.append(data, std::min(n, kMaxBody - reply->Body.size()));
+        return 0;  // libcurl stops with a write error
+    }
+    reply->Body.append(data, n);
     return n;
 }
 
@@ -143,7 +142,25 @@ DavClient::~DavClient() {
     Curl().Cleanup(Handle(curl_));
 }
 
+void DavClient::SetLimits(std::chrono::seconds total, bool cutFails) {
+    total_ = total;
+    deadline_ = std::chrono::steady_clock::now() + total;
+    cutFails_ = cutFails;
+}
+
 DavReply DavClient::Perform(const Request& request) {
+    using namespace std::chrono;
+    const bool limited = deadline_ != steady_clock::time_point::max();
+    const auto left =
+        limited ? duration_cast<milliseconds>(deadline_ - steady_clock::now()) : milliseconds(0);
+    auto tooLong = [&] {
+        return AgendaError(kExitTimedOut,
+                           "the command did not end within " + std::to_string(total_.count()) +
+                               " seconds (--timeout); it stopped at " + request.Method + " " +
+                               request.Url + "; what was done until then is recorded");
+    };
+    if (limited && left.count() <= 0)
+        throw tooLong();
     const CurlLibrary& curl = Curl();
     CURL* c = Handle(curl_);
     curl.Reset(c);  // keeps the open connection
@@ -160,6 +177,8 @@ DavReply DavClient::Perform(const Request& request) {
     curl.SetOption(c, CURLOPT_CONNECTTIMEOUT, 20L);
     curl.SetOption(c, CURLOPT_LOW_SPEED_LIMIT, 1L);  // a server silent for a minute is gone
     curl.SetOption(c, CURLOPT_LOW_SPEED_TIME, 60L);
+    if (limited)
+        curl.SetOption(c, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
     curl.SetOption(c, CURLOPT_USERAGENT, "brindle-agenda");
     curl.SetOption(c, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_OPTIONAL));
     if (const std::optional<std::string> user = Environment("BRINDLE_CALDAV_USER"))
@@ -182,6 +201,20 @@ DavReply DavClient::Perform(const Request& request) {
     curl.SetOption(c, CURLOPT_HEADERDATA, &reply);
     const CURLcode result = curl.Perform(c);
     curl.ListFree(headers);
+    if (reply.CutShort) {
+        if (cutFails_)
+            throw AgendaError(kExitAnswerTooLarge,
+                              "the server's answer to " + std::string(request.Method) + " " +
+                                  request.Url + " is larger than " +
+                                  std::to_string(kMaxAnswerBytes >> 20) +
+                                  " MB, more than any answer publish needs; it stopped there");
+        curl.GetInfo(c, CURLINFO_RESPONSE_CODE, &reply.Status);
+        return reply;
+    }
+    // libcurl's clock and this one differ by a little: a request cut within a moment of the
+    // deadline was cut by it.
+    if (result == CURLE_OPERATION_TIMEDOUT && limited && steady_clock::now() + 500ms >= deadline_)
+        throw tooLong();
     if (result != CURLE_OK) {
         std::string why = *error ? error : curl.ErrorText(result);
         throw AgendaError(kExitUnreachable, "cannot reach the server of " + request.Url + ": " +

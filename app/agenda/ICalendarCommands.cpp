@@ -10,7 +10,8 @@ namespace brindle::agenda {
 namespace {
 
 int Publish(const Job& job) {
-    return PublishStore(job.Store, job.Keys, IdOfStore(job), job.Options.Arguments[0], job.Out);
+    return PublishStore(job.Store, job.Keys, IdOfStore(job), job.Options.Arguments[0],
+                        {job.Options.Timeout, job.Options.Wait}, job.Out, job.Err);
 }
 
 }  // namespace
@@ -20,7 +21,7 @@ int RunICalendarCommand(const std::vector<std::string>& args, Output& out, Outpu
         const AgendaOptions options = ParseAgendaOptions(args);
         if (options.Command == "import-ics") {
             const int status = ImportIcs(AgendaFolder(options), options.Arguments[0],
-                                         AgendaToday(options), out, err);
+                                         AgendaToday(options), options.Wait, out, err);
             out.Flush();
             return status;
         }
@@ -30,8 +31,9 @@ int RunICalendarCommand(const std::vector<std::string>& args, Output& out, Outpu
         }
         if (options.Command == "sync") {
             CollectionUrl(options.Arguments[0], options.Command);
-            const int status = SyncStore(AgendaFolder(options), options.Arguments[0],
-                                         AgendaToday(options), out, err);
+            const int status =
+                SyncStore(AgendaFolder(options), options.Arguments[0], AgendaToday(options),
+                          options.Timeout, options.Wait, out, err);
             out.Flush();
             return status;
         }

@@ -7,12 +7,13 @@
 
 #include "agenda/Agenda.h"
 #include "agenda/AgendaStore.h"
-#include "agenda/FolderLock.h"
 #include "agenda/ICalendarImport.h"
+#include "agenda/StoreCheck.h"
 #include "agenda/StoreIdentity.h"
 #include "platform/DataFiles.h"
 #include "platform/FileIo.h"
 #include "platform/FileSet.h"
+#include "platform/FolderLock.h"
 #include "store/AppointmentFile.h"
 #include "store/AppointmentStore.h"
 
@@ -22,8 +23,6 @@ using namespace std::chrono;
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kExitBusy = 4;
 
 bool Exists(const fs::path& path) {
     struct stat info {};
@@ -54,8 +53,8 @@ void ListBounded(Output& out, const char* prefix, const std::vector<std::string>
 
 }  // namespace
 
-int ImportIcs(const fs::path& folder, const fs::path& file, year_month_day today, Output& out,
-              Output& err) {
+int ImportIcs(const fs::path& folder, const fs::path& file, year_month_day today, milliseconds wait,
+              Output& out, Output& err) {
     const ScramblingKeys keys;
     ImportedCalendar calendar;
     try {
@@ -73,8 +72,17 @@ int ImportIcs(const fs::path& folder, const fs::path& file, year_month_day today
 
     if (Exists(folder) && !fs::is_directory(folder))
         throw AgendaError(kExitUnreadable, "\"" + folder.string() + "\" is not a folder");
-    if (const std::optional<std::string> holder = FolderHeldBy(folder)) {
-        err << "brindle-agenda: " << *holder << " holds \"" << folder.string()
+    // One writer at a time: the running program holds the folder's lock, and so does every
+    // command that writes the store, from reading it to its save.
+    try {
+        fs::create_directories(folder);
+    } catch (const fs::filesystem_error& e) {
+        throw AgendaError(kExitUnreadable, "cannot make the folder \"" + folder.string() +
+                                               "\": " + e.code().message());
+    }
+    const FolderLock lock = TakeStoreLock(folder, "import-ics", wait, err);
+    if (!lock.Held()) {
+        err << "brindle-agenda: " << lock.Holder() << " holds \"" << folder.string()
             << "\": close Brindle first; nothing was imported\n";
         return kExitBusy;
     }
@@ -99,7 +107,9 @@ int ImportIcs(const fs::path& folder, const fs::path& file, year_month_day today
         store.Records = AppointmentList{AppointmentRecord{}};
     } else {
         store = LoadAgendaStore(folder);
-        const std::string damage = ShortFileDamage(store);
+        // Nothing is written into a store that check finds damaged: the import would keep the
+        // damage and hide it behind a sound-looking save.
+        const std::string damage = DamageRefusingWrites(store, keys);
         if (!damage.empty())
             throw AgendaError(kExitUnreadable, "damaged store: " + damage +
                                                    " (see brindle-agenda check); nothing was "
@@ -164,7 +174,6 @@ int ImportIcs(const fs::path& folder, const fs::path& file, year_month_day today
     if (imported > 0) {
         settings.AppointmentCount = static_cast<std::int16_t>(store.Count);
         try {
-            fs::create_directories(folder);
             DataFolder data{folder};
             std::vector<FileContents> pair = {
                 {kSettingsFileName, WithOldTail(data, kSettingsFileName, EncodeSettings(settings))},

@@ -11,6 +11,7 @@
 #include "agenda/CalDav.h"
 #include "agenda/ICalendar.h"
 #include "agenda/PublishState.h"
+#include "platform/FolderLock.h"
 
 namespace brindle::agenda {
 
@@ -259,11 +260,13 @@ bool Succeeded(long status) {
 
 class Publisher {
   public:
-    Publisher(const AgendaStore& store, std::string collection)
+    Publisher(const AgendaStore& store, std::string collection, std::chrono::seconds timeout)
         : folder_(store.Folder),
           collection_(std::move(collection)),
           state_(ReadPublishState(folder_)),
-          published_(state_.Collections[collection_]) {}
+          published_(state_.Collections[collection_]) {
+        dav_.SetLimits(timeout, true);
+    }
 
     std::string Run(const std::vector<CalendarResource>& resources) {
         CheckCollection(dav_, collection_);
@@ -292,6 +295,8 @@ class Publisher {
                               " new, " + std::to_string(changed_) + " changed, " +
                               std::to_string(deleted_) + " deleted, " + std::to_string(unchanged_) +
                               " unchanged";
+        if (restored_ > 0)
+            summary += ", " + std::to_string(restored_) + " put back";
         if (!conflicts_.empty())
             summary += ", " + std::to_string(conflicts_.size()) + " left alone";
         return summary + "\n";
@@ -304,17 +309,19 @@ class Publisher {
 
     void Put(const CalendarResource& r) {
         const auto known = published_.find(r.Uid);
-        if (known != published_.end() && known->second.Hash == r.Hash) {
+        const std::string url = Url(r.Uid);
+        const bool same = known != published_.end() && known->second.Hash == r.Hash;
+        // Unchanged here: sent again only when it was removed on the server since.
+        if (same && dav_.Head(url).Status != 404) {
             ++unchanged_;
             return;
         }
-        const std::string url = Url(r.Uid);
         // A resource the server gave no ETag for is replaced as long as it is there.
-        const std::string ifMatch = known == published_.end()    ? std::string()
-                                    : known->second.ETag.empty() ? std::string("*")
-                                                                 : known->second.ETag;
+        const std::string ifMatch = known == published_.end() || same ? std::string()
+                                    : known->second.ETag.empty()      ? std::string("*")
+                                                                      : known->second.ETag;
         DavReply reply = dav_.Put(url, r.Text, ifMatch);
-        if (reply.Status == 412 && known != published_.end() && dav_.Head(url).Status == 404) {
+        if (reply.Status == 412 && !ifMatch.empty() && dav_.Head(url).Status == 404) {
             // Removed on the server since: the store's version goes up again.
             reply = dav_.Put(url, r.Text, {});
         }
@@ -333,7 +340,7 @@ class Publisher {
             Refused(reply, "write", url);
         if (reply.ETag.empty())
             reply.ETag = dav_.Head(url).ETag;
-        ++(known == published_.end() ? created_ : changed_);
+        ++(same ? restored_ : known == published_.end() ? created_ : changed_);
         published_[r.Uid] = {reply.ETag, r.Hash};
     }
 
@@ -372,7 +379,7 @@ class Publisher {
     PublishState state_;
     PublishedCollection& published_;
     DavClient dav_;
-    std::size_t created_ = 0, changed_ = 0, deleted_ = 0, unchanged_ = 0;
+    std::size_t created_ = 0, changed_ = 0, deleted_ = 0, unchanged_ = 0, restored_ = 0;
     std::vector<std::string> conflicts_;
     std::chrono::steady_clock::time_point lastSave_ = std::chrono::steady_clock::now();
 };
@@ -380,7 +387,7 @@ class Publisher {
 }  // namespace
 
 int PublishStore(const AgendaStore& store, const ScramblingKeys& keys, std::string_view storeId,
-                 std::string_view url, Output& out) {
+                 std::string_view url, const PublishLimits& limits, Output& out, Output& err) {
     const std::string collection = CollectionUrl(url);
     const std::string damage = ShortFileDamage(store);
     if (!damage.empty())
@@ -393,7 +400,18 @@ int PublishStore(const AgendaStore& store, const ScramblingKeys& keys, std::stri
         WriteICalendar(store, keys, storeId, &zone, capture);
     }
     const std::vector<CalendarResource> resources = SplitCalendar(icalendar);
-    Publisher publisher(store, collection);
+    // One publish of a folder at a time, from reading what was published to recording it. The
+    // store itself is only read, so the running program does not hold it up.
+    const FolderLock lock = FolderLock::TakeFile(
+        store.Folder / kPublishLockName, "brindle-agenda publish", limits.Wait,
+        [&](const std::string& who) {
+            err << "brindle-agenda: waiting for " << who << " to finish publishing\n";
+            err.Flush();
+        });
+    if (!lock.Held())
+        throw AgendaError(kExitBusy, lock.Holder() + " is publishing from \"" +
+                                         store.Folder.string() + "\"; nothing was published");
+    Publisher publisher(store, collection, limits.Timeout);
     out << publisher.Run(resources);
     const std::vector<std::string>& conflicts = publisher.Conflicts();
     if (conflicts.empty())

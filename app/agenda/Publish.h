@@ -1,11 +1,13 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "agenda/AgendaStore.h"
+#include "agenda/CalDav.h"
 #include "agenda/Output.h"
 #include "store/Scrambling.h"
 
@@ -43,10 +45,18 @@ void CheckCollection(DavClient& dav, const std::string& url);
 // If-None-Match, changed ones with If-Match and the ETag recorded when they were put, and
 // deletes (If-Match) those it put before that are gone from the store. Resources it did not put
 // are never touched, and unchanged ones are not sent again. What was put is recorded in the
-// program folder (kPublishStateName). Writes a summary to `out`; raises AgendaError with the
-// exit statuses of CalDav.h, after recording what was done, when something failed, and with
-// kExitConflict when resources were changed on the server (those are left as they are there).
+// program folder (kPublishStateName), under a lock of its own (kPublishLockName) that keeps a
+// second publish of the folder waiting up to `limits.Wait` (then kExitBusy). A resource
+// published before and removed on the server since is put back. Writes a summary to `out`; raises
+// AgendaError with the exit statuses of CalDav.h, after recording what was done, when something
+// failed, and with kExitConflict when resources were changed on the server (those are left as they
+// are there).
+struct PublishLimits {
+    std::chrono::seconds Timeout = kPublishTimeout;  // all requests together
+    std::chrono::milliseconds Wait{0};               // for another publish of the folder
+};
+inline constexpr const char* kPublishLockName = "Brindle.publish.lock";
 int PublishStore(const AgendaStore& store, const ScramblingKeys& keys, std::string_view storeId,
-                 std::string_view url, Output& out);
+                 std::string_view url, const PublishLimits& limits, Output& out, Output& err);
 
 }  // namespace brindle::agenda

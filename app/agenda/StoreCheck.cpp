@@ -30,6 +30,7 @@ std::string Quoted(std::string_view text) {
 // The kinds of damage a record can show. Of each kind the first few findings are listed and the
 // rest counted, so that a badly damaged file gives a short report.
 enum Kind : std::size_t {
+    kNotScrambled,
     kUndecodable,
     kNoDate,
     kNotADate,
@@ -40,7 +41,8 @@ enum Kind : std::size_t {
     kSharedDate,
     kKinds
 };
-constexpr const char* kKindNames[kKinds] = {"undecodable texts",
+constexpr const char* kKindNames[kKinds] = {"texts that are no scrambled text",
+                                            "undecodable texts",
                                             "records without a date",
                                             "dates that are no date",
                                             "dates not in the stored form",
@@ -65,22 +67,14 @@ struct Findings {
     }
 };
 
-// The characters a scrambled text is written with: 0-9 and A-F.
-constexpr auto kScrambledCharacters = [] {
-    std::array<bool, 256> ok{};
-    for (int c = '0'; c <= '9'; ++c)
-        ok[std::size_t(c)] = true;
-    for (int c = 'A'; c <= 'F'; ++c)
-        ok[std::size_t(c)] = true;
-    return ok;
-}();
-
 // Why a stored scrambled text is none, or empty when it is one.
 std::string ScrambledFault(std::string_view text) {
+    if (IsScrambledText(text))
+        return {};
     if (text.size() % 2 != 0)
         return "has an odd number of characters";
     for (char c : text) {
-        if (!kScrambledCharacters[static_cast<unsigned char>(c)])
+        if (!IsScrambledText(std::string{c, c}))  // the digit alone, as a pair
             return "holds " + Quoted(std::string_view(&c, 1)) + ", which is no hex digit";
     }
     return {};
@@ -148,6 +142,9 @@ class Checker {
             result_.Lines.push_back(std::move(f.second));
         for (auto& f : records.Listed[kSharedDate])
             result_.Lines.push_back(std::move(f.second));
+        result_.Unreadable = records.Count[kNotScrambled];
+        if (!records.Listed[kNotScrambled].empty())
+            result_.FirstUnreadable = records.Listed[kNotScrambled].front().second;
         for (std::size_t k = 0; k < kKinds; ++k) {
             result_.Total += records.Count[k];
             if (records.Count[k] > records.Listed[k].size()) {
@@ -205,6 +202,7 @@ class Checker {
         const AppointmentView spare = store_.Records.View(store_.Count);
         const std::size_t used = recordBytes_ + BytesOf(spare);
         if (store_.DetailsSize > used) {
+            result_.BytesBehindLine = result_.Lines.size();
             Add("count mismatch: " + std::string(kAppointmentFileName) + " holds " +
                 std::to_string(store_.DetailsSize - used) + " bytes behind the " +
                 std::to_string(store_.Count) + " appointments and the spare that " +
@@ -224,8 +222,8 @@ class Checker {
         if (text.empty())
             return;
         if (const std::string fault = ScrambledFault(text); !fault.empty()) {
-            if (part.Found.Wanted(kUndecodable))
-                part.Found.Add(kUndecodable, i,
+            if (part.Found.Wanted(kNotScrambled))
+                part.Found.Add(kNotScrambled, i,
                                RecordName(i) + ": undecodable text: the " + field + " " + fault);
             return;
         }
@@ -330,6 +328,30 @@ class Checker {
 
 StoreFindings CheckStore(const AgendaStore& store, const ScramblingKeys& keys) {
     return Checker(store, keys).Run();
+}
+
+std::string StoreDamage(const AgendaStore& store, const ScramblingKeys& keys) {
+    if (std::string damage = ShortFileDamage(store); !damage.empty())
+        return damage;
+    const StoreFindings findings = CheckStore(store, keys);
+    if (findings.Unreadable == 0)
+        return {};
+    std::string damage = findings.FirstUnreadable;
+    if (findings.Unreadable > 1)
+        damage += " (and " + std::to_string(findings.Unreadable - 1) + " more such texts)";
+    return damage;
+}
+
+std::string DamageRefusingWrites(const AgendaStore& store, const ScramblingKeys& keys) {
+    if (std::string damage = ShortFileDamage(store); !damage.empty())
+        return damage;
+    const StoreFindings found = CheckStore(store, keys);
+    const std::size_t total = found.Total - (found.BytesBehindLine ? 1 : 0);
+    if (total == 0)
+        return {};
+    const std::size_t first = found.BytesBehindLine == std::size_t{0} ? 1 : 0;
+    return found.Lines[first] +
+           (total > 1 ? " (" + std::to_string(total) + " problems in all)" : "");
 }
 
 }  // namespace brindle::agenda

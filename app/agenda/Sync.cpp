@@ -13,11 +13,11 @@
 #include "agenda/AgendaStore.h"
 #include "agenda/CalDav.h"
 #include "agenda/CalDavXml.h"
-#include "agenda/FolderLock.h"
 #include "agenda/ICalendar.h"
 #include "agenda/ICalendarImport.h"
 #include "agenda/Publish.h"
 #include "agenda/PublishState.h"
+#include "agenda/StoreCheck.h"
 #include "agenda/StoreIdentity.h"
 #include "agenda/SyncState.h"
 #include "platform/DataFiles.h"
@@ -33,7 +33,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kExitBusy = 4;
 constexpr std::size_t kFetchBatch = 100;  // events asked for in one calendar-multiget
 
 constexpr std::string_view kDav = "xmlns:D=\"DAV:\" xmlns:C=\"urn:ietf:params:xml:ns:caldav\"";
@@ -272,13 +271,17 @@ struct ServerEvent {
 
 class Syncer {
   public:
-    Syncer(const fs::path& folder, std::string collection, year_month_day today, Output& out)
-        : folder_(folder), collection_(std::move(collection)), today_(today), out_(out) {}
+    Syncer(const fs::path& folder, std::string collection, year_month_day today,
+           std::chrono::seconds timeout, Output& out)
+        : folder_(folder), collection_(std::move(collection)), today_(today), out_(out) {
+        dav_.SetLimits(timeout, false);
+    }
 
     int Run(Output& err) {
         loaded_ = DataFilesNow();
         store_ = LoadAgendaStore(folder_);
-        const std::string damage = ShortFileDamage(store_);
+        // Nothing is written into a store check finds damaged.
+        const std::string damage = DamageRefusingWrites(store_, keys_);
         if (!damage.empty())
             throw AgendaError(kExitDamaged, "damaged store: " + damage +
                                                 " (see brindle-agenda check); nothing was synced");
@@ -964,14 +967,18 @@ class Syncer {
 
 }  // namespace
 
-int SyncStore(const fs::path& folder, std::string_view url, year_month_day today, Output& out,
+int SyncStore(const fs::path& folder, std::string_view url, year_month_day today,
+              std::chrono::seconds timeout, std::chrono::milliseconds wait, Output& out,
               Output& err) {
     const std::string collection = CollectionUrl(url, "sync");
     std::error_code ec;
     if (!fs::is_directory(folder, ec))
         throw AgendaError(kExitUnreadable, "\"" + folder.string() + "\" is no program folder");
-    if (const std::optional<std::string> holder = FolderHeldBy(folder)) {
-        err << "brindle-agenda: " << *holder << " holds \"" << folder.string()
+    // The folder's lock for the whole run: no start or other writer comes between reading the
+    // store and saving it.
+    const FolderLock lock = TakeStoreLock(folder, "sync", wait, err);
+    if (!lock.Held()) {
+        err << "brindle-agenda: " << lock.Holder() << " holds \"" << folder.string()
             << "\": close Brindle first; nothing was synced\n";
         return kExitBusy;
     }
@@ -981,7 +988,7 @@ int SyncStore(const fs::path& folder, std::string_view url, year_month_day today
     } catch (const FileError& e) {
         throw AgendaError(kExitUnreadable, e.what());
     }
-    Syncer syncer(folder, collection, today, out);
+    Syncer syncer(folder, collection, today, timeout, out);
     return syncer.Run(err);
 }
 

@@ -20,10 +20,12 @@ namespace brindle::agenda {
 // Dated appointments only: the main video record and undated records stay in the store.
 // Changes come from the server's sync-collection report where it offers one, else from a
 // listing of the ETags, and are read with calendar-multiget. The store and the state are saved
-// as one set. Refuses while Brindle runs on the folder (status 4). Writes a summary to `out`;
-// returns 0, or kExitConflict when anything was named and left alone; raises AgendaError with
-// the statuses of publish.
+// as one set. Holds the folder's lock for the whole run (waiting up to `wait` while Brindle or
+// another writer holds it, then status 4); all requests together end within `timeout`. Writes a
+// summary to `out`; returns 0, or kExitConflict when anything was named and left alone; raises
+// AgendaError with the statuses of publish.
 int SyncStore(const std::filesystem::path& folder, std::string_view url,
-              std::chrono::year_month_day today, Output& out, Output& err);
+              std::chrono::year_month_day today, std::chrono::seconds timeout,
+              std::chrono::milliseconds wait, Output& out, Output& err);
 
 }  // namespace brindle::agenda

@@ -11,17 +11,17 @@
 namespace brindle {
 
 void ReadSettings(Program& program, std::string& letter) {
-    Bytes data;
     bool readable = true;
+    bool whole = false;
+    program.Settings.SizeLetter.clear();
     try {
-        data = ReadSetMember(*program.Data.Files, program.Data.Path, kSettingsFileName);
+        whole = ReadSettingsFile(*program.Data.Files, program.Data.Path, program.Settings).Whole;
     } catch (const FileError& e) {
         readable = false;
+        program.Settings.SizeLetter.clear();
         program.desktop.ShowMessage(std::string("Brindle cannot read its settings file. ") +
                                     e.what());
     }
-    program.Settings.SizeLetter.clear();
-    const bool whole = DecodeSettings(data, program.Settings);
     std::error_code ec;
     const bool exists = std::filesystem::exists(std::filesystem::symlink_status(
                             program.Data.Path / kSettingsFileName, ec)) ||

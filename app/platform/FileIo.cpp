@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace brindle {
@@ -19,6 +20,13 @@ Bytes ReadFileBytes(FileSystem& files, const std::filesystem::path& path) {
 }
 
 Bytes ReadFileFrom(FileSystem& files, const std::filesystem::path& path, std::size_t offset) {
+    return ReadFileRange(files, path, offset, SIZE_MAX, nullptr);
+}
+
+Bytes ReadFileRange(FileSystem& files, const std::filesystem::path& path, std::size_t offset,
+                    std::size_t most, std::uint64_t* fileSize) {
+    if (fileSize)
+        *fileSize = 0;
     // Not blocking: opening a FIFO must not wait for a writer. Only a regular file is read.
     const int fd = files.Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
     if (fd < 0) {
@@ -39,9 +47,11 @@ Bytes ReadFileFrom(FileSystem& files, const std::filesystem::path& path, std::si
         files.Close(fd);
         throw FileError("Cannot read \"" + path.string() + "\": it is not a regular file");
     }
-    // One buffer of the size the file has behind `offset`, read at once.
+    // One buffer of the size the file has behind `offset` (up to `most`), read at once.
     const auto size = static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0);
-    Bytes data(size > offset ? size - offset : 0);
+    if (fileSize)
+        *fileSize = static_cast<std::uint64_t>(size);
+    Bytes data(std::min(size > offset ? size - offset : 0, most));
     std::size_t done = 0;
     std::uint8_t probe[4096];
     for (;;) {
@@ -49,11 +59,12 @@ Bytes ReadFileFrom(FileSystem& files, const std::filesystem::path& path, std::si
         // whole never grows (and copies) its buffer just to find its end; a file that grows
         // meanwhile is read to its new end.
         const bool full = done == data.size();
-        if (full && offset > 0 && size <= offset)
-            break;  // nothing behind `offset`: nothing to read
+        if (full && ((offset > 0 && size <= offset) || done >= most))
+            break;  // nothing behind `offset`, or all that was asked for
         std::uint8_t* into = full ? probe : data.data() + done;
-        const ssize_t n = files.Pread(fd, into, full ? sizeof probe : data.size() - done,
-                                      static_cast<off_t>(offset + done));
+        const ssize_t n =
+            files.Pread(fd, into, full ? std::min(sizeof probe, most - done) : data.size() - done,
+                        static_cast<off_t>(offset + done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -26,6 +27,11 @@ inline Bytes ReadFileBytes(const std::filesystem::path& path) {
 // The bytes of the file from `offset` to its end, read at that position only; none when the file
 // is missing or not longer than `offset`. Other read failures raise FileError.
 Bytes ReadFileFrom(FileSystem& files, const std::filesystem::path& path, std::size_t offset);
+
+// At most `most` bytes of the file from `offset`, and (when `fileSize` is given) the size the file
+// had when it was opened, so that a large file is read only as far as it is needed.
+Bytes ReadFileRange(FileSystem& files, const std::filesystem::path& path, std::size_t offset,
+                    std::size_t most, std::uint64_t* fileSize);
 
 // Creates (or truncates) `path`, writes `data` and flushes it to the disk. On failure the file
 // is removed again and FileError raised.

@@ -260,4 +260,9 @@ Bytes ReadSetMemberFrom(FileSystem& files, const fs::path& folder, const std::st
     return ReadFileFrom(files, CurrentMember(folder, name), offset);
 }
 
+Bytes ReadSetMemberStart(FileSystem& files, const fs::path& folder, const std::string& name,
+                         std::size_t most, std::uint64_t* fileSize) {
+    return ReadFileRange(files, CurrentMember(folder, name), 0, most, fileSize);
+}
+
 }  // namespace brindle

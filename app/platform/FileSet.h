@@ -58,6 +58,11 @@ Bytes ReadSetMember(FileSystem& files, const std::filesystem::path& folder,
 Bytes ReadSetMemberFrom(FileSystem& files, const std::filesystem::path& folder,
                         const std::string& name, std::size_t offset);
 
+// The same, at most `most` bytes from its start, and the size of the whole file (see
+// ReadFileRange).
+Bytes ReadSetMemberStart(FileSystem& files, const std::filesystem::path& folder,
+                         const std::string& name, std::size_t most, std::uint64_t* fileSize);
+
 inline constexpr const char* kSaveMarkerName = "Brindle.save";
 
 }  // namespace brindle

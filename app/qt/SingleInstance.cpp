@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/FolderLock.h"
 #include "qt/SocketFolder.h"
 #include "qt/WaylandWindow.h"
 
@@ -33,54 +34,25 @@ constexpr int kRequestMax = 600;
 // How long a start that connected may take to say what it wants.
 constexpr int kPeerMs = 2000;
 
-// The socket's name, from the program folder: in the user's own runtime folder when there is
-// one, else in this user's private folder in the temporary folder; either way only this user may
-// connect. Empty when there is no safe place for it.
+// The socket's name, from the program folder, in this user's socket folder (SocketFolderFor):
+// only this user may connect. Empty when there is no safe place for it.
 QString SocketNameFor(const QString& folder) {
     const QByteArray id = QCryptographicHash::hash(QFileInfo(folder).canonicalFilePath().toUtf8(),
                                                    QCryptographicHash::Sha1)
                               .toHex()
                               .left(16);
     const QString name = QStringLiteral("brindle-") + QString::fromLatin1(id);
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
-        return QDir(runtime).filePath(name);
-    const SocketFolder own = PrivateSocketFolder(QDir::tempPath());
+    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (cache.isEmpty() || QDir::isRelativePath(cache))
+        cache = QDir::home().filePath(QStringLiteral(".cache"));
+    const SocketFolder own =
+        SocketFolderFor(qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath(), cache);
     if (own.Path.isEmpty()) {
         std::fprintf(stderr, "Brindle: no safe folder for its socket: %s\n",
                      qPrintable(own.Problem));
         return QString();
     }
     return QDir(own.Path).filePath(name);
-}
-
-// An exclusive lock on the file at `path`, without waiting: the open descriptor, -1 when another
-// process holds it (errno EWOULDBLOCK) or it cannot be made. The file is created when missing;
-// an existing one is locked even where it cannot be written. A file that was removed or replaced
-// while this process locked it is tried again, so that two starts never lock two different files.
-int LockFile(const QString& path) {
-    const QByteArray native = QFile::encodeName(path);
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-        if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
-            fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd < 0)
-            return -1;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int error = errno;
-            ::close(fd);
-            errno = error;
-            return -1;
-        }
-        struct stat held {
-        }, named{};
-        if (::fstat(fd, &held) == 0 && ::stat(native.constData(), &named) == 0 &&
-            held.st_dev == named.st_dev && held.st_ino == named.st_ino)
-            return fd;
-        ::close(fd);  // the one that held it before removed the file meanwhile
-    }
-    errno = EAGAIN;
-    return -1;
 }
 
 // The lock that lets one start at a time claim the socket, on the folder that holds it, held
@@ -126,7 +98,7 @@ QString ErrorText(int error) {
 
 SingleInstance::SingleInstance(const QString& programFolder)
     : folder_(programFolder),
-      lockPath_(QDir(programFolder).filePath(QString::fromLatin1(kLockFileName))),
+      lockPath_(QDir(programFolder).filePath(QString::fromLatin1(kFolderLockName))),
       socketName_(SocketNameFor(programFolder)) {}
 
 SingleInstance::~SingleInstance() {
@@ -135,18 +107,12 @@ SingleInstance::~SingleInstance() {
 }
 
 SingleInstance::LockState SingleInstance::TakeFolderLock() {
-    const int fd = LockFile(lockPath_);
+    const int fd = TryLockFile(QFile::encodeName(lockPath_).toStdString());
     if (fd < 0)
         return errno == EWOULDBLOCK ? LockState::HeldByAnother : LockState::Unavailable;
     lockFd_ = fd;
     // Who holds it, for a start that cannot reach this one; the lock itself is what counts.
-    char host[256] = {};
-    ::gethostname(host, sizeof host - 1);
-    const QByteArray who =
-        QByteArray::number(static_cast<qlonglong>(::getpid())) + '\n' + host + '\n';
-    if (::ftruncate(fd, 0) == 0 && ::write(fd, who.constData(), size_t(who.size())) < 0) {
-        // a lock file that cannot be written still locks
-    }
+    TellHolder(fd, std::string());
     return LockState::Held;
 }
 
@@ -160,28 +126,34 @@ void SingleInstance::DropFolderLock() {
 }
 
 QString SingleInstance::Blocker() const {
-    QString who;
-    QFile file(lockPath_);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QList<QByteArray> lines = file.read(256).split('\n');
-        if (lines.size() >= 2 && !lines[0].isEmpty())
-            who = QStringLiteral(" (process %1 on %2)")
-                      .arg(QString::fromUtf8(lines[0]), QString::fromUtf8(lines[1]));
-    }
     return QStringLiteral(
-               "Brindle is already running for the folder %1%2, but it does not "
+               "Brindle is already running for the folder %1 (%2), but it does not "
                "answer: it may belong to another user or run on another computer.")
-        .arg(QDir::toNativeSeparators(folder_), who);
+        .arg(QDir::toNativeSeparators(folder_),
+             QString::fromStdString(LockHolder(QFile::encodeName(lockPath_).toStdString())));
 }
 
 SingleInstance::Claim SingleInstance::ClaimFolder() {
     if (TakeFolderLock() != LockState::HeldByAnother)
         return ClaimSocket();
     // Another program of this folder runs: it may still be starting, so it is given a few
-    // seconds to listen, and it may end meanwhile.
-    for (int attempt = 0; attempt < 30; ++attempt) {
-        if (AskRunningProgram())
-            return Claim::AnotherRuns;
+    // seconds to listen, and it may end meanwhile. A brindle-agenda command writing the store
+    // is waited for, however long it takes, and what it wrote is then loaded.
+    const std::string lock = QFile::encodeName(lockPath_).toStdString();
+    bool told = false;
+    int asked = 0;
+    for (int waited = 0; asked < 30; ++waited) {
+        if (HeldByCommand(lock)) {
+            if (!told && waited >= 5) {
+                std::fprintf(stderr, "Brindle: waiting for %s to finish with the folder %s\n",
+                             LockHolder(lock).c_str(), qPrintable(folder_));
+                told = true;
+            }
+        } else {
+            ++asked;
+            if (AskRunningProgram())
+                return Claim::AnotherRuns;
+        }
         if (TakeFolderLock() != LockState::HeldByAnother)
             return ClaimSocket();
         QThread::msleep(100);

@@ -22,7 +22,8 @@ namespace brindle::qt {
 // it ends, so whatever a crash, a kill or a power cut left in the file (nothing, garbage, another
 // computer's name, a process number now used by another program) never stops a start. Where no
 // lock can be made (a folder nobody may write), the socket decides: the first start listens on
-// it, and a later one finds it answering.
+// it, and a later one finds it answering. A start that finds brindle-agenda writing the store
+// (an import) waits until it is done, and then loads what it wrote.
 class SingleInstance : public QObject {
     Q_OBJECT
   public:
@@ -50,8 +51,6 @@ class SingleInstance : public QObject {
 
     // For Unreachable: the message for the user, naming the folder and the running program.
     QString Blocker() const;
-
-    static inline const char* kLockFileName = "Brindle.lock";
 
   private:
     enum class LockState { Held, HeldByAnother, Unavailable };

@@ -34,4 +34,27 @@ SocketFolder PrivateSocketFolder(const QString& tempFolder) {
     return {path, QString()};
 }
 
+bool IsOwnRuntimeFolder(const QString& folder) {
+    struct stat st {};
+    return !folder.isEmpty() && ::stat(QFile::encodeName(folder).constData(), &st) == 0 &&
+           S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 0777) == 0700;
+}
+
+SocketFolder SocketFolderFor(const QString& runtime, const QString& tempFolder,
+                             const QString& cacheFolder) {
+    if (IsOwnRuntimeFolder(runtime))
+        return {runtime, QString()};
+    const SocketFolder inTemp = PrivateSocketFolder(tempFolder);
+    if (!inTemp.Path.isEmpty() || cacheFolder.isEmpty())
+        return inTemp;
+    // Only this user writes in its cache folder, so nobody can take the name there first.
+    if (::mkdir(QFile::encodeName(cacheFolder).constData(), 0700) != 0 && errno != EEXIST)
+        return {QString(), inTemp.Problem + QStringLiteral("; ") + cacheFolder +
+                               QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno))};
+    const SocketFolder inCache = PrivateSocketFolder(cacheFolder);
+    if (inCache.Path.isEmpty())
+        return {QString(), inTemp.Problem + QStringLiteral("; ") + inCache.Problem};
+    return inCache;
+}
+
 }  // namespace brindle::qt

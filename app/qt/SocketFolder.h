@@ -14,4 +14,16 @@ struct SocketFolder {
 };
 SocketFolder PrivateSocketFolder(const QString& tempFolder);
 
+// Whether `folder` is a runtime folder this user may trust: a folder owned by this user with
+// mode 0700, as the desktop's base-directory convention asks of XDG_RUNTIME_DIR.
+bool IsOwnRuntimeFolder(const QString& folder);
+
+// Where this user's program sockets live, the same for every start of the same user: the
+// runtime folder `runtime` when it can be trusted (IsOwnRuntimeFolder), else the private folder
+// in `tempFolder`, else, when someone else took that name first, the private folder in
+// `cacheFolder` (made, with mode 0700, when missing). Refused, with every reason, when none will
+// do.
+SocketFolder SocketFolderFor(const QString& runtime, const QString& tempFolder,
+                             const QString& cacheFolder);
+
 }  // namespace brindle::qt

@@ -1,5 +1,9 @@
 #include "store/AppointmentFile.h"
 
+#include <algorithm>
+
+#include "platform/FileSet.h"
+
 namespace brindle {
 
 void WriteAppointment(ByteWriter& out, const AppointmentRecord& r) {
@@ -52,9 +56,12 @@ AppointmentFileContents DecodeAppointmentFile(Bytes data, std::size_t count) {
     return result;
 }
 
+namespace {
+// The largest upper bound the store can have (AppointmentCount is 16-bit signed).
+constexpr std::size_t kMostRecords = 32767;
+}  // namespace
+
 RecordCount CountToRead(bool settingsWhole, std::int16_t settingsCount, const Bytes& data) {
-    // The largest upper bound the store can have (AppointmentCount is 16-bit signed).
-    constexpr std::size_t kMostRecords = 32767;
     RecordCount c;
     const std::size_t asked = settingsCount > 0 ? std::size_t(settingsCount) : 0;
     c.WholeRecords = AppointmentList::WholeRecordsIn(data, asked, false);
@@ -67,6 +74,25 @@ RecordCount CountToRead(bool settingsWhole, std::int16_t settingsCount, const By
     c.FromFile = true;
     c.Count = AppointmentList::WholeRecordsIn(data, kMostRecords, true);
     return c;
+}
+
+AppointmentFileStart ReadAppointmentFileStart(FileSystem& files,
+                                              const std::filesystem::path& folder,
+                                              bool settingsWhole, std::int16_t settingsCount) {
+    const std::size_t asked = settingsCount > 0 ? std::size_t(settingsCount) : 0;
+    for (std::size_t most = std::size_t{1} << 20;; most *= 4) {
+        most = std::min(most, kMostAppointmentBytes);
+        AppointmentFileStart start;
+        start.Data = ReadSetMemberStart(files, folder, kAppointmentFileName, most, &start.FileSize);
+        if (start.Data.size() < most || most == kMostAppointmentBytes)
+            return start;  // all there is, or all that is read
+        // The count and the spare behind it, or else the records up to the first blank one.
+        if (settingsWhole && settingsCount >= 0 &&
+            AppointmentList::ScanRecords(start.Data, asked + 1, false).Ended)
+            return start;
+        if (AppointmentList::ScanRecords(start.Data, kMostRecords + 1, true).Ended)
+            return start;
+    }
 }
 
 }  // namespace brindle

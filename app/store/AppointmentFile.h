@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <stdexcept>
 #include <vector>
 
 #include "platform/Bytes.h"
+#include "platform/FileSystem.h"
 #include "store/AppointmentList.h"
 #include "store/AppointmentRecord.h"
 
@@ -48,5 +50,19 @@ struct RecordCount {
     std::size_t WholeRecords = 0;  // whole records the file holds, up to the settings' count
 };
 RecordCount CountToRead(bool settingsWhole, std::int16_t settingsCount, const Bytes& data);
+
+// The start of the appointment file of `folder` that holds every record a load reads (see
+// CountToRead), read as a save in progress leaves it (ReadSetMember): the file is read in growing
+// pieces only as far as those records reach, never more than kMostAppointmentBytes, so that
+// whatever lies behind them (a file grown by a fault, garbage) costs neither time nor memory.
+// Raises FileError when it cannot be read.
+struct AppointmentFileStart {
+    Bytes Data;
+    std::uint64_t FileSize = 0;  // of the whole file
+};
+inline constexpr std::size_t kMostAppointmentBytes = std::size_t{1} << 30;
+AppointmentFileStart ReadAppointmentFileStart(FileSystem& files,
+                                              const std::filesystem::path& folder,
+                                              bool settingsWhole, std::int16_t settingsCount);
 
 }  // namespace brindle

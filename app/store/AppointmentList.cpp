@@ -70,21 +70,28 @@ AppointmentList AppointmentList::FromFile(Bytes file, std::size_t count,
 
 std::size_t AppointmentList::WholeRecordsIn(const Bytes& file, std::size_t limit,
                                             bool stopAtBlank) {
-    std::size_t whole = 0;
+    return ScanRecords(file, limit, stopAtBlank).Whole;
+}
+
+AppointmentList::RecordScan AppointmentList::ScanRecords(const Bytes& file, std::size_t limit,
+                                                         bool stopAtBlank) {
+    RecordScan scan;
     std::size_t pos = 0;
-    while (whole < limit && pos < file.size()) {
+    while (scan.Whole < limit && pos < file.size()) {
         const std::uint8_t* p = file.data() + pos;
         const std::size_t length = RecordLength(p, file.size() - pos);
         if (length == 0)
-            break;
+            return scan;
         if (stopAtBlank && length == kBlankRecordSize &&
             std::all_of(p, p + length, [](std::uint8_t b) { return b == 0; })) {
-            break;
+            scan.Ended = true;
+            return scan;
         }
         pos += length;
-        ++whole;
+        ++scan.Whole;
     }
-    return whole;
+    scan.Ended = scan.Whole == limit;
+    return scan;
 }
 
 void AppointmentList::clear() {

@@ -54,6 +54,15 @@ class AppointmentList {
     // `stopAtBlank` the count ends before the first blank record (the spare).
     static std::size_t WholeRecordsIn(const Bytes& file, std::size_t limit, bool stopAtBlank);
 
+    // The same, and whether the count ended before the data did: at `limit`, or (with
+    // `stopAtBlank`) at a whole blank record. False when the data ran out first, so that more of
+    // the file could hold more records.
+    struct RecordScan {
+        std::size_t Whole = 0;
+        bool Ended = false;
+    };
+    static RecordScan ScanRecords(const Bytes& file, std::size_t limit, bool stopAtBlank);
+
     std::size_t size() const { return rows_.size(); }
     bool empty() const { return rows_.empty(); }
     void clear();

@@ -1,10 +1,12 @@
 #include "store/AppointmentStore.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "platform/FileIo.h"
+#include "platform/FileSet.h"
 #include "store/AppointmentFile.h"
 
 namespace brindle {
@@ -66,12 +68,19 @@ void RecoverCount(AppointmentStore& store, SettingsRecord& settings, DataFolder&
     if (!missing) {
         store.SettingsWriteAnew = true;
         try {
-            const Bytes damaged = ReadSetMember(*folder.Files, folder.Path, kSettingsFileName);
+            // Of a file larger than any settings record, what a record could hold is kept.
+            std::uint64_t size = 0;
+            const Bytes damaged = ReadSetMemberStart(*folder.Files, folder.Path, kSettingsFileName,
+                                                     kMostSettingsBytes + 1, &size);
             if (!damaged.empty()) {
                 const auto copy = WriteFreshFileSynced(
                     *folder.Files, folder.Path / (std::string(kSettingsFileName) + ".damaged"),
                     damaged);
-                kept = " The damaged file is kept as " + Quote(copy) + ".";
+                kept = " The damaged file is kept as " + Quote(copy) +
+                       (size > damaged.size() ? " (its first " + std::to_string(damaged.size()) +
+                                                    " of " + std::to_string(size) + " bytes)"
+                                              : std::string()) +
+                       ".";
             }
         } catch (const FileError& e) {
             kept = std::string(" The damaged file could not be kept: ") + e.what();
@@ -87,6 +96,36 @@ void RecoverCount(AppointmentStore& store, SettingsRecord& settings, DataFolder&
                         kept);
 }
 
+// Records holding control bytes in their texts, which the program never writes there (its texts
+// are hex digits, dates and times), hold garbage from a fault of the disk or another file's
+// bytes: that is said once, and the file is kept aside before the first save writes over it.
+bool Garbled(const AppointmentView& r) {
+    for (const std::string_view text :
+         {r.VideoFile, r.StartTime, r.EndTime, r.EventDate, r.Heading, r.Body}) {
+        for (const char c : text) {
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+                return true;
+        }
+    }
+    return false;
+}
+
+void TellGarbledRecords(AppointmentStore& store, DataFolder& folder, Desktop& desktop,
+                        std::size_t count) {
+    std::size_t garbled = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        garbled += Garbled(store.Appointments.View(i)) ? 1 : 0;
+    store.KeepDamagedCopy = garbled > 0;
+    if (garbled == 0)
+        return;
+    desktop.ShowMessage(
+        "The appointment file " + Quote(folder.Path / kAppointmentFileName) +
+        " is damaged: " + std::to_string(garbled) + " of its " + std::to_string(count) +
+        " appointments hold texts Brindle never writes, so they show garbled. "
+        "Before Brindle saves the file, it keeps it as it is now as " +
+        Quote(folder.Path / (std::string(kAppointmentFileName) + ".damaged")) + ".");
+}
+
 }  // namespace
 
 void LoadAppointments(AppointmentStore& store, SettingsRecord& settings, DataFolder& folder,
@@ -95,8 +134,11 @@ void LoadAppointments(AppointmentStore& store, SettingsRecord& settings, DataFol
     store.FileUnreadable = false;
     store.Unsaved = false;
     store.CountPending = false;
+    const bool settingsWhole = store.SettingsFile == SettingsFileState::Whole;
     try {
-        data = ReadSetMember(*folder.Files, folder.Path, kAppointmentFileName);
+        data = ReadAppointmentFileStart(*folder.Files, folder.Path, settingsWhole,
+                                        settings.AppointmentCount)
+                   .Data;
     } catch (const FileError& e) {
         store.FileUnreadable = true;
         desktop.ShowMessage(
@@ -104,7 +146,6 @@ void LoadAppointments(AppointmentStore& store, SettingsRecord& settings, DataFol
                         "appointments and will not save any until the file can be read.\n\n") +
             e.what());
     }
-    const bool settingsWhole = store.SettingsFile == SettingsFileState::Whole;
     if (store.FileUnreadable) {
         // Nothing to check the count against: a count that may be damaged stays on disk as it
         // is until the appointment file can be read.
@@ -120,6 +161,7 @@ void LoadAppointments(AppointmentStore& store, SettingsRecord& settings, DataFol
     store.SavedCount = static_cast<int>(c.Count);
     if (c.FromFile)
         RecoverCount(store, settings, folder, desktop, c);
+    TellGarbledRecords(store, folder, desktop, c.Count);
     // The count is settled: what ReadSettings found no longer applies to later loads.
     store.SettingsFile = SettingsFileState::Whole;
 }
@@ -145,6 +187,14 @@ bool SaveAppointments(AppointmentStore& store, SettingsRecord& settings, DataFol
     std::vector<FileContents> pair;
     Bytes tail;
     try {
+        if (store.KeepDamagedCopy) {
+            const Bytes damaged = ReadSetMemberStart(
+                *folder.Files, folder.Path, kAppointmentFileName, kMostAppointmentBytes, nullptr);
+            WriteFreshFileSynced(*folder.Files,
+                                 folder.Path / (std::string(kAppointmentFileName) + ".damaged"),
+                                 damaged);
+            store.KeepDamagedCopy = false;
+        }
         Bytes settingsBytes = EncodeSettings(counted);
         if (keep && !store.SettingsWriteAnew)
             settingsBytes = WithOldTail(folder, kSettingsFileName, std::move(settingsBytes));

@@ -41,6 +41,8 @@ struct AppointmentStore {
     bool CountPending = false;
     // VOD.amc on disk is damaged: the next save writes it anew, keeping none of its bytes.
     bool SettingsWriteAnew = false;
+    // Details.amc holds garbled records: the next save first keeps it as "Details.amc.damaged".
+    bool KeepDamagedCopy = false;
 };
 
 // StoreWorkingAppointment was asked to add a record to a full store.
@@ -56,8 +58,9 @@ class AppointmentStoreFull : public std::overflow_error {
 // its blank spare or its end. Then the damaged settings file is kept as "VOD.amc.damaged" (with a
 // number added when that exists), settings the program never writes take their defaults, the
 // last series number is raised to the highest one stored, and the user is told what was
-// recovered. A file that cannot be read is reported; while it could not be read it is never
-// written over.
+// recovered. Records whose texts are not what the program writes are reported once, and the
+// file is kept as "Details.amc.damaged" before the next save (KeepDamagedCopy). A file that
+// cannot be read is reported; while it could not be read it is never written over.
 void LoadAppointments(AppointmentStore& store, SettingsRecord& settings, DataFolder& folder,
                       Desktop& desktop);
 

@@ -65,4 +65,14 @@ int HexValue(char c) {
     return -1;
 }
 
+bool IsScrambledText(std::string_view text) {
+    if (text.size() % 2 != 0)
+        return false;
+    for (const char c : text) {
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace brindle

@@ -29,6 +29,9 @@ std::string DecodeText(std::string_view key, std::string_view scrambled);
 // DecodeText into `plain`, replacing what it held and reusing its storage.
 void DecodeTextInto(std::string_view key, std::string_view scrambled, std::string& plain);
 
+// Whether `text` is a scrambled text as EncodeText writes it: pairs of uppercase hex digits.
+bool IsScrambledText(std::string_view text);
+
 // The value of one hex digit (either case), or -1.
 int HexValue(char c);
 

@@ -1,5 +1,7 @@
 #include "store/SettingsFile.h"
 
+#include "platform/FileSet.h"
+
 namespace brindle {
 
 Bytes EncodeSettings(const SettingsRecord& record) {
@@ -26,6 +28,15 @@ bool DecodeSettings(const Bytes& data, SettingsRecord& record) {
     keep(record.AutoReturn, r.ReadInt16());
     keep(record.SnoozeMinutes, r.ReadInt16());
     return !r.Overran();
+}
+
+SettingsFileStart ReadSettingsFile(FileSystem& files, const std::filesystem::path& folder,
+                                   SettingsRecord& record) {
+    SettingsFileStart start;
+    start.Data = ReadSetMemberStart(files, folder, kSettingsFileName, kMostSettingsBytes + 1,
+                                    &start.FileSize);
+    start.Whole = DecodeSettings(start.Data, record) && start.Data.size() <= kMostSettingsBytes;
+    return start;
 }
 
 }  // namespace brindle

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "platform/Bytes.h"
+#include "platform/FileSystem.h"
 
 namespace brindle {
 
@@ -24,5 +27,20 @@ Bytes EncodeSettings(const SettingsRecord& record);
 // Reads a record from byte 0. Fields beyond the end read as empty text; numbers beyond the end
 // keep the values `record` held. Tells whether the data held the whole record.
 bool DecodeSettings(const Bytes& data, SettingsRecord& record);
+
+// The largest settings record there can be: the longest letter text and the four numbers. A
+// settings file larger than that is damaged.
+inline constexpr std::size_t kMostSettingsBytes = 2 + 65535 + 2 + 4 + 2 + 2;
+
+// The settings file of `folder` as a load reads it (ReadSetMember), no more of it than the
+// largest record and a byte: Whole when it held a whole record and is not larger than any
+// record. Raises FileError when it cannot be read.
+struct SettingsFileStart {
+    Bytes Data;
+    std::uint64_t FileSize = 0;
+    bool Whole = false;
+};
+SettingsFileStart ReadSettingsFile(FileSystem& files, const std::filesystem::path& folder,
+                                   SettingsRecord& record);
 
 }  // namespace brindle

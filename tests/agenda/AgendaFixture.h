@@ -1,8 +1,11 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -54,6 +57,7 @@ struct RunResult {
     int Status = -1;
     std::string Out;
     std::string Err;
+    long MaxRssKb = 0;   // the most memory it held, in kB
     double Seconds = 0;  // how long it ran
 };
 
@@ -62,40 +66,79 @@ inline std::string ReadText(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A program started with stdin empty, its output going to files; Finish waits for it.
+class StartedProgram {
+  public:
+    explicit StartedProgram(const std::vector<std::string>& argv) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, OutPath().c_str(), O_WRONLY | O_CREAT, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, ErrPath().c_str(), O_WRONLY | O_CREAT, 0644);
+        std::vector<char*> args;
+        for (const std::string& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        began_ = std::chrono::steady_clock::now();
+        if (posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), environ) != 0)
+            pid_ = 0;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~StartedProgram() { Finish(); }
+    StartedProgram(const StartedProgram&) = delete;
+    StartedProgram& operator=(const StartedProgram&) = delete;
+
+    // What it has written so far.
+    std::string OutSoFar() const { return ReadText(OutPath()); }
+    std::string ErrSoFar() const { return ReadText(ErrPath()); }
+
+    // Ends it (SIGTERM) and waits for it.
+    void Stop() {
+        if (pid_ != 0)
+            kill(pid_, SIGTERM);
+        Finish();
+    }
+
+    RunResult Finish() {
+        if (pid_ != 0) {
+            int status = 0;
+            rusage usage{};
+            wait4(pid_, &status, 0, &usage);
+            result_.Seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - began_).count();
+            result_.MaxRssKb = usage.ru_maxrss;
+            result_.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            result_.Out = ReadText(OutPath());
+            result_.Err = ReadText(ErrPath());
+            pid_ = 0;
+        }
+        return result_;
+    }
+
+  private:
+    std::string OutPath() const { return (files_.Path() / "out").string(); }
+    std::string ErrPath() const { return (files_.Path() / "err").string(); }
+    TempFolder files_;
+    pid_t pid_ = 0;
+    std::chrono::steady_clock::time_point began_;
+    RunResult result_;
+};
+
 // Runs a program with stdin empty and returns its exit status and output.
 inline RunResult RunProgram(const std::vector<std::string>& argv) {
-    TempFolder out;
-    const std::string outPath = (out.Path() / "out").string();
-    const std::string errPath = (out.Path() / "err").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT, 0644);
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    RunResult result;
-    const auto began = std::chrono::steady_clock::now();
-    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    result.Seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    posix_spawn_file_actions_destroy(&actions);
-    result.Out = ReadText(outPath);
-    result.Err = ReadText(errPath);
-    return result;
+    return StartedProgram(argv).Finish();
+}
+
+// brindle-agenda on `folder`, started and left running.
+inline std::vector<std::string> AgendaCommand(const std::filesystem::path& folder,
+                                              std::vector<std::string> args) {
+    args.insert(args.begin(), {BRINDLE_AGENDA_EXE, "--folder", folder.string()});
+    return args;
 }
 
 // brindle-agenda itself, on `folder`.
 inline RunResult RunAgenda(const std::filesystem::path& folder, std::vector<std::string> args) {
-    args.insert(args.begin(), {BRINDLE_AGENDA_EXE, "--folder", folder.string()});
-    return RunProgram(args);
+    return RunProgram(AgendaCommand(folder, std::move(args)));
 }
 
 }  // namespace brindle::test

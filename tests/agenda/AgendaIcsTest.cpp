@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -7,7 +6,6 @@
 #include <iostream>
 
 #include "agenda/AgendaFixture.h"
-#include "agenda/FolderLock.h"
 #include "agenda/RecurrenceRule.h"
 #include "agenda/SampleStore.h"
 #include "agenda/StoreIdentity.h"
@@ -776,50 +774,6 @@ TEST(AgendaIcs, BadFileChangesNothingAndNamesItsLine) {
         EXPECT_EQ(store.Read(kAppointmentFileName), details) << row.why;
         EXPECT_FALSE(store.Exists(agenda::kStoreIdFileName)) << row.why;
     }
-}
-
-// A process that ended, or a number the system now gives another program, leaves a stale lock;
-// a running Brindle holds the folder until it is closed.
-TEST(AgendaIcs, ImportWaitsUntilBrindleIsClosed) {
-    TempFolder bin, work;
-    // A process the system knows as "brindle".
-    std::filesystem::copy_file("/bin/sleep", bin.Path() / "brindle");
-    pid_t brindle = 0;
-    const std::string exe = (bin.Path() / "brindle").string();
-    char* argv[] = {const_cast<char*>(exe.c_str()), const_cast<char*>("30"), nullptr};
-    ASSERT_EQ(posix_spawn(&brindle, exe.c_str(), nullptr, nullptr, argv, environ), 0);
-    pid_t ended = fork();
-    if (ended == 0)
-        _exit(0);
-    waitpid(ended, nullptr, 0);
-    work.Write("in.ics", AsBytes("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VEVENT\r\n"
-                                 "UID:a\r\nDTSTART;VALUE=DATE:20250306\r\nSUMMARY:Fair\r\n"
-                                 "END:VEVENT\r\nEND:VCALENDAR\r\n"));
-    struct Row {
-        std::string lock;
-        int status;
-    };
-    const Row rows[] = {
-        {std::to_string(brindle) + "\nbrindle\nhost\n", 4},
-        {"garbage", 4},
-        {std::to_string(ended) + "\nbrindle\nhost\n", 0},
-        {std::to_string(getpid()) + "\nbrindle\nhost\n", 0},  // this test is no Brindle
-    };
-    for (const Row& row : rows) {
-        TempFolder store;
-        test::WriteStore(store, {});
-        const Bytes details = store.Read(kAppointmentFileName);
-        store.Write(agenda::kLockFileName, AsBytes(row.lock));
-        const RunResult r =
-            RunAgenda(store.Path(), {"import-ics", (work.Path() / "in.ics").string()});
-        EXPECT_EQ(r.Status, row.status) << row.lock << r.Out << r.Err;
-        if (row.status == 4) {
-            EXPECT_NE(r.Err.find("close Brindle first"), std::string::npos) << r.Err;
-            EXPECT_EQ(store.Read(kAppointmentFileName), details);
-        }
-    }
-    kill(brindle, SIGTERM);
-    waitpid(brindle, nullptr, 0);
 }
 
 }  // namespace

@@ -172,6 +172,24 @@ TEST_F(Publish, AnAppointmentChangedOnTheServerIsLeftAlone) {
     ExpectServerHoldsExport();
 }
 
+// An appointment published and unchanged since, removed on the server by someone: the next
+// publish puts it back.
+TEST_F(Publish, AnUnchangedResourceRemovedOnTheServerIsPutBack) {
+    test::WriteStore(store, test::SampleStore(), test::kSampleSettings);
+    ASSERT_EQ(PublishStore().Status, 0);
+    const RunResult ics = RunAgenda(store.Path(), {"export-ics"});
+    const std::size_t uidAt = ics.Out.find("\r\nUID:");
+    ASSERT_NE(uidAt, std::string::npos);
+    const std::string uid = ics.Out.substr(uidAt + 6, ics.Out.find('\r', uidAt + 6) - uidAt - 6);
+    ASSERT_EQ(Client({"remove", Calendar() + uid + ".ics"}).Status, 0);
+
+    const int uids = Uids();
+    const RunResult r = PublishStore();
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Out, Summary(0, 0, 0, uids - 1) + ", 1 put back\n");
+    ExpectServerHoldsExport();
+}
+
 // Every failure has its message and exit status; nothing is recorded and no password is shown.
 TEST_F(Publish, FailuresHaveTheirOwnExitStatus) {
     test::WriteStore(store, test::SampleStore(), test::kSampleSettings);

@@ -13,8 +13,8 @@
 #include "agenda/AgendaFixture.h"
 #include "agenda/AgendaStore.h"
 #include "agenda/DavServer.h"
-#include "agenda/FolderLock.h"
 #include "agenda/SampleStore.h"
+#include "platform/FolderLock.h"
 
 namespace brindle {
 namespace {
@@ -586,9 +586,11 @@ TEST_P(Sync, AfterPublishTheSameEventsAreLinked) {
 TEST(SyncLock, RefusesWhileBrindleHoldsTheFolder) {
     TempFolder store;
     test::WriteStore(store, test::SampleStore(), test::kSampleSettings);
-    store.Write(agenda::kLockFileName, Bytes{'x'});
+    const FolderLock running = FolderLock::Take(store.Path(), "", std::chrono::seconds(0));
+    ASSERT_TRUE(running.Held());
     const Bytes details = store.Read(kAppointmentFileName);
-    const RunResult r = RunAgenda(store.Path(), {"sync", "http://127.0.0.1:1/ana/brindle/"});
+    const RunResult r =
+        RunAgenda(store.Path(), {"--wait", "1", "sync", "http://127.0.0.1:1/ana/brindle/"});
     EXPECT_EQ(r.Status, 4) << r.Err;
     EXPECT_NE(r.Err.find("close Brindle first; nothing was synced"), std::string::npos) << r.Err;
     EXPECT_EQ(store.Read(kAppointmentFileName), details);

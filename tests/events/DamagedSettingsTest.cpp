@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 
 #include "events/Settings.h"
@@ -106,6 +107,29 @@ TEST(DamagedSettings, NeverCostAnAppointment) {
     }
 }
 
+// A settings file larger than any settings record (a whole record, then a gigabyte of zeros, left
+// by a fault of the disk) is damaged: only what a record could hold is read, and kept aside.
+TEST(DamagedSettings, AFileLargerThanAnyRecordIsReadOnlyAsFarAsARecordReaches) {
+    TestProgram p;
+    p.folder.Write(kSettingsFileName, Settings(4));
+    p.folder.Write(kAppointmentFileName, DetailsFile());
+    const std::uintmax_t gigabyte = std::uintmax_t{1} << 30;
+    std::filesystem::resize_file(p.folder.Path() / kSettingsFileName, gigabyte);
+    StartAndSaveOnce(p);
+    ASSERT_EQ(p.desktop.Messages.size(), 1u);
+    EXPECT_NE(p.desktop.Messages[0].find("is damaged"), std::string::npos) << p.desktop.Messages[0];
+    EXPECT_NE(p.desktop.Messages[0].find("it holds 4 appointments"), std::string::npos);
+    EXPECT_NE(p.desktop.Messages[0].find("of " + std::to_string(gigabyte) + " bytes"),
+              std::string::npos)
+        << p.desktop.Messages[0];
+    EXPECT_EQ(std::filesystem::file_size(p.folder.Path() / "VOD.amc.damaged"),
+              kMostSettingsBytes + 1);
+    EXPECT_EQ(p.folder.Read(kSettingsFileName).size(), 13u);
+    std::vector<AppointmentRecord> expected = kStored;
+    expected.push_back({.EventDate = "9/03/2025", .SeriesNumber = 5});
+    EXPECT_EQ(Loaded(p.program.Store), expected);
+}
+
 TEST(DamagedSettings, AnEarlierDamagedCopyIsNeverOverwritten) {
     TestProgram p;
     p.folder.Write("VOD.amc.damaged", {1, 2, 3});
@@ -160,6 +184,57 @@ TEST(DamagedSettings, StaysUntouchedWhileTheAppointmentsCannotBeRead) {
     RunStartup(p.program);
     SaveSettings(p.program);
     EXPECT_EQ(p.folder.Read(kSettingsFileName), Settings(-3));
+}
+
+// An appointment file holding garbage (control bytes) where texts should be: the start says so
+// once, and the first save keeps the file as it was before writing over it; later saves keep no
+// more copies.
+TEST(DamagedAppointments, AreSaidOnceAndKeptAsTheyWereBeforeTheFirstSave) {
+    std::mt19937 random(25);
+    Bytes noise(1 << 20);
+    for (std::uint8_t& b : noise)
+        b = static_cast<std::uint8_t>(random());
+    std::vector<AppointmentRecord> garbled = kStored;
+    garbled[1].Heading = "\x01\x02 from another file";
+    AppointmentList list(garbled);
+    list.push_back({});
+    struct Row {
+        const char* what;
+        Bytes details;
+    };
+    const Row rows[] = {{"a megabyte of random bytes", noise},
+                        {"one garbled heading", list.Encode()}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TestProgram p;
+        p.folder.Write(kSettingsFileName, Settings(4));
+        p.folder.Write(kAppointmentFileName, row.details);
+        StartAndSaveOnce(p);
+        std::size_t said = 0;
+        for (const std::string& m : p.desktop.Messages) {
+            if (m.find("Details.amc.damaged") != std::string::npos) {
+                ++said;
+                EXPECT_NE(m.find("The appointment file"), std::string::npos) << m;
+            }
+        }
+        EXPECT_EQ(said, 1u);
+        EXPECT_EQ(p.folder.Read("Details.amc.damaged"), row.details);
+        EXPECT_NE(p.folder.Read(kAppointmentFileName), row.details);
+        const std::size_t messages = p.desktop.Messages.size();
+        ASSERT_TRUE(SaveAppointments(p.program));
+        EXPECT_EQ(p.desktop.Messages.size(), messages);
+        EXPECT_FALSE(p.folder.Exists("Details.amc.damaged.1"));
+    }
+}
+
+// A sound appointment file is neither reported nor copied.
+TEST(DamagedAppointments, ASoundFileIsNotCopied) {
+    TestProgram p;
+    p.folder.Write(kSettingsFileName, Settings(4));
+    p.folder.Write(kAppointmentFileName, DetailsFile());
+    StartAndSaveOnce(p);
+    EXPECT_TRUE(p.desktop.Messages.empty());
+    EXPECT_FALSE(p.folder.Exists("Details.amc.damaged"));
 }
 
 }  // namespace

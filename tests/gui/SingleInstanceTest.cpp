@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
 #include <signal.h>
+#include <functional>
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -83,17 +86,30 @@ TEST(OneProgramPerFolder, AStaleLockNeverStopsAStart) {
     struct Row {
         const char* what;
         std::string text;
+        // Something other than a file left under the name, made instead of writing `text`.
+        std::function<void(const std::filesystem::path& lock)> make;
     };
     const std::vector<Row> rows = {
-        {"empty", ""},
-        {"garbage", std::string("\x00\xff\x13not a lock\n\x01", 15)},
-        {"another computer's", "4242\nbrindle\nfar-away-host\n"},
-        {"a process number now another program's", otherPid + "\nbrindle\n" + host + "\n"},
+        {"empty", "", {}},
+        {"garbage", std::string("\x00\xff\x13not a lock\n\x01", 15), {}},
+        {"another computer's", "4242\nbrindle\nfar-away-host\n", {}},
+        {"a process number now another program's", otherPid + "\nbrindle\n" + host + "\n", {}},
+        {"an import that ended", otherPid + "\n" + host + "\nbrindle-agenda import-ics\n", {}},
+        {"a folder", "",
+         [](const std::filesystem::path& lock) { std::filesystem::create_directory(lock); }},
+        {"a FIFO", "", [](const std::filesystem::path& lock) { ::mkfifo(lock.c_str(), 0644); }},
+        {"a link to a device", "",
+         [](const std::filesystem::path& lock) {
+             std::filesystem::create_symlink("/dev/zero", lock);
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         ProgramUnderTest program;
-        program.WriteFile("Brindle.lock", Bytes(row.text.begin(), row.text.end()));
+        if (row.make)
+            row.make(program.Folder() / "Brindle.lock");
+        else
+            program.WriteFile("Brindle.lock", Bytes(row.text.begin(), row.text.end()));
         QElapsedTimer started;
         started.start();
         program.Start();
