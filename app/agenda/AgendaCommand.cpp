@@ -9,11 +9,9 @@
 #include "agenda/AgendaStore.h"
 #include "agenda/EntryFormat.h"
 #include "agenda/ICalendar.h"
-#include "agenda/ImportCommand.h"
-#include "agenda/Publish.h"
+#include "agenda/ICalendarHalf.h"
 #include "agenda/StoreCheck.h"
 #include "agenda/StoreIdentity.h"
-#include "agenda/Sync.h"
 #include "agenda/TextForms.h"
 #include "calendar/DayMarkers.h"
 #include "platform/DataHome.h"
@@ -39,7 +37,8 @@ std::string AgendaUsage() {
            "  month YYYY-MM  the days of that month that hold appointments\n"
            "  list [DAYS]    the appointments from today on (DAYS days, today included),\n"
            "                 in date order\n"
-           "  export-ics     the whole store as iCalendar (RFC 5545) on standard output\n"
+           "  export-ics     the whole store as iCalendar (RFC 5545) on standard output,\n"
+           "                 times in the system's time zone (TZID and its VTIMEZONE)\n"
            "  import-ics FILE\n"
            "                 brings the events of an iCalendar file into the store (a new\n"
            "                 one when the folder has none); only while Brindle is not\n"
@@ -62,6 +61,7 @@ std::string AgendaUsage() {
            "                 that folder, as Brindle itself chooses)\n"
            "  --today DATE   take DATE as today (default: today's local date)\n"
            "  --json         JSON output for next, month and list\n"
+           "  --floating     export-ics: local times without a zone, as read in any zone\n"
            "  --help         this text\n"
            "\n"
            "exit status: 0 done, 1 the store is damaged (import-ics: dates were taken),\n"
@@ -103,15 +103,6 @@ fs::path ExecutableFolder() {
                                                "; name it with --folder");
     return self.parent_path();
 }
-
-struct Job {
-    const AgendaOptions& Options;
-    const AgendaStore& Store;
-    year_month_day Today;
-    ScramblingKeys Keys;
-    Output& Out;
-    Output& Err;
-};
 
 int Check(const Job& job) {
     const AgendaStore& s = job.Store;
@@ -201,36 +192,25 @@ int List(const Job& job) {
     return kExitOk;
 }
 
-// The store's own id, which the UIDs carry; a note about it goes to standard error.
-std::string IdOfStore(const Job& job) {
-    std::string note;
-    std::string id = StoreIdentity(job.Store.Folder, note);
-    if (!note.empty())
-        job.Err << "brindle-agenda: " << note << "\n";
-    return id;
-}
-
 int ExportIcs(const Job& job) {
-    WriteICalendar(job.Store, job.Keys, IdOfStore(job), job.Out);
+    const std::optional<SystemZone> zone =
+        job.Options.Floating ? std::nullopt : std::optional(SystemZone::Local());
+    WriteICalendar(job.Store, job.Keys, IdOfStore(job), zone ? &*zone : nullptr, job.Out);
     return kExitOk;
-}
-
-int Publish(const Job& job) {
-    return PublishStore(job.Store, job.Keys, IdOfStore(job), job.Options.Arguments[0], job.Out);
 }
 
 struct CommandInfo {
     const char* Name;
     std::size_t MinArguments, MaxArguments;
     bool Json;
-    int (*Run)(const Job&);
+    int (*Run)(const Job&);  // none: a command of the iCalendar half (ICalendarCommands.cpp)
 };
 
 constexpr CommandInfo kCommands[] = {
     {"check", 0, 0, false, Check},          {"next", 0, 0, true, Next},
     {"month", 1, 1, true, Month},           {"list", 0, 1, true, List},
     {"export-ics", 0, 0, false, ExportIcs}, {"import-ics", 1, 1, false, nullptr},
-    {"publish", 1, 1, false, Publish},      {"sync", 1, 1, false, nullptr},
+    {"publish", 1, 1, false, nullptr},      {"sync", 1, 1, false, nullptr},
 };
 
 const CommandInfo& Find(const std::string& name) {
@@ -256,6 +236,8 @@ AgendaOptions ParseAgendaOptions(const std::vector<std::string>& args) {
             o.Help = true;
         } else if (a == "--json") {
             o.Json = true;
+        } else if (a == "--floating") {
+            o.Floating = true;
         } else if (a == "--folder") {
             o.Folder = value();
             if (o.Folder.empty())
@@ -284,6 +266,8 @@ AgendaOptions ParseAgendaOptions(const std::vector<std::string>& args) {
         Usage(o.Command + ": unexpected argument '" + o.Arguments[c.MaxArguments] + "'");
     if (o.Json && !c.Json)
         Usage(o.Command + " has no JSON output");
+    if (o.Floating && o.Command != "export-ics")
+        Usage("--floating is for export-ics only");
     if (o.Command == "month") {
         const std::string& arg = o.Arguments[0];
         const std::optional<year_month_day> first = ParseIsoDate(arg + "-01");
@@ -295,48 +279,51 @@ AgendaOptions ParseAgendaOptions(const std::vector<std::string>& args) {
         o.Days = WholeNumber(o.Arguments[0]);
         if (!o.Days || *o.Days < 1)
             Usage("list: '" + o.Arguments[0] + "' is no number of days (1 or more)");
-    } else if (o.Command == "publish" || o.Command == "sync") {
-        CollectionUrl(o.Arguments[0], o.Command);
     }
     return o;
 }
 
-int RunAgenda(const std::vector<std::string>& args, Output& out, Output& err) {
+bool AgendaCommandNeedsICalendar(const std::string& command) {
+    return Find(command).Run == nullptr;
+}
+
+fs::path AgendaFolder(const AgendaOptions& options) {
+    return options.Folder.empty() ? DataHomeFor(ExecutableFolder()) : options.Folder;
+}
+
+year_month_day AgendaToday(const AgendaOptions& options) {
+    return options.Today ? *options.Today : LocalToday();
+}
+
+std::string IdOfStore(const Job& job) {
+    std::string note;
+    std::string id = StoreIdentity(job.Store.Folder, note);
+    if (!note.empty())
+        job.Err << "brindle-agenda: " << note << "\n";
+    return id;
+}
+
+int RunOnStore(const AgendaOptions& options, int (*run)(const Job&), Output& out, Output& err) {
+    const AgendaStore store = LoadAgendaStore(AgendaFolder(options));
+    const Job job{options, store, AgendaToday(options), {}, out, err};
+    const bool isCheck = options.Command == "check";
+    const std::string damage = isCheck ? std::string() : ShortFileDamage(store);
+    int status = run(job);
+    if (!damage.empty()) {
+        err << "brindle-agenda: damaged store: " << damage << " (see brindle-agenda check)\n";
+        status = kExitDamaged;
+    }
+    out.Flush();
+    if (out.Failed()) {
+        err << "brindle-agenda: cannot write the output: " << std::strerror(errno) << "\n";
+        return kExitUnreadable;
+    }
+    return status;
+}
+
+int RunReported(Output& err, const std::function<int()>& body) {
     try {
-        const AgendaOptions options = ParseAgendaOptions(args);
-        if (options.Help) {
-            out << AgendaUsage();
-            return kExitOk;
-        }
-        const fs::path folder =
-            options.Folder.empty() ? DataHomeFor(ExecutableFolder()) : options.Folder;
-        if (options.Command == "import-ics") {
-            const int status = ImportIcs(folder, options.Arguments[0],
-                                         options.Today ? *options.Today : LocalToday(), out, err);
-            out.Flush();
-            return status;
-        }
-        if (options.Command == "sync") {
-            const int status = SyncStore(folder, options.Arguments[0],
-                                         options.Today ? *options.Today : LocalToday(), out, err);
-            out.Flush();
-            return status;
-        }
-        const AgendaStore store = LoadAgendaStore(folder);
-        const Job job{options, store, options.Today ? *options.Today : LocalToday(), {}, out, err};
-        const bool isCheck = options.Command == "check";
-        const std::string damage = isCheck ? std::string() : ShortFileDamage(store);
-        int status = Find(options.Command).Run(job);
-        if (!damage.empty()) {
-            err << "brindle-agenda: damaged store: " << damage << " (see brindle-agenda check)\n";
-            status = kExitDamaged;
-        }
-        out.Flush();
-        if (out.Failed()) {
-            err << "brindle-agenda: cannot write the output: " << std::strerror(errno) << "\n";
-            return kExitUnreadable;
-        }
-        return status;
+        return body();
     } catch (const AgendaError& e) {
         err << "brindle-agenda: " << e.what() << "\n";
         return e.Status;
@@ -344,6 +331,20 @@ int RunAgenda(const std::vector<std::string>& args, Output& out, Output& err) {
         err << "brindle-agenda: " << e.what() << "\n";
         return kExitUnreadable;
     }
+}
+
+int RunAgenda(const std::vector<std::string>& args, Output& out, Output& err) {
+    return RunReported(err, [&] {
+        const AgendaOptions options = ParseAgendaOptions(args);
+        if (options.Help) {
+            out << AgendaUsage();
+            return kExitOk;
+        }
+        const CommandInfo& command = Find(options.Command);
+        if (!command.Run)
+            return RunICalendarCommand(args, out, err);
+        return RunOnStore(options, command.Run, out, err);
+    });
 }
 
 }  // namespace brindle::agenda

@@ -1,12 +1,10 @@
 #include "agenda/ICalendar.h"
 
-#include <libical/ical.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
-#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -52,26 +50,30 @@ bool IcsText(std::string_view text, std::string& out) {
 
 namespace {
 
-struct ComponentDeleter {
-    void operator()(icalcomponent* c) const { icalcomponent_free(c); }
-};
-using Component = std::unique_ptr<icalcomponent, ComponentDeleter>;
-
-// A TEXT property; X- names get an X property holding the text.
-icalproperty* TextProperty(std::string_view name, const std::string& text) {
-    if (name == "SUMMARY")
-        return icalproperty_new_summary(text.c_str());
-    if (name == "DESCRIPTION")
-        return icalproperty_new_description(text.c_str());
-    if (name == "COMMENT")
-        return icalproperty_new_comment(text.c_str());
-    icalproperty* p = icalproperty_new_x(text.c_str());
-    icalproperty_set_x_name(p, std::string(name).c_str());
-    return p;
+// A TEXT value escaped: backslash, semicolon, comma and line feed.
+void AppendEscaped(std::string& out, std::string_view text) {
+    for (const char c : text) {
+        switch (c) {
+            case '\\':
+                out += "\\\\";
+                break;
+            case ';':
+                out += "\\;";
+                break;
+            case ',':
+                out += "\\,";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            default:
+                out += c;
+        }
+    }
 }
 
 // Folds one content line into lines of at most 75 octets (never inside a UTF-8 sequence), each
-// ended by CRLF.
+// ended by CRLF: the form of the X- properties.
 void AppendFoldedLine(std::string& out, std::string_view line) {
     std::size_t limit = 75;
     while (line.size() > limit) {
@@ -87,74 +89,47 @@ void AppendFoldedLine(std::string& out, std::string_view line) {
     out += "\r\n";
 }
 
-// The value of an X- property is TEXT, where a bare comma separates values and a bare semicolon
-// is not allowed; libical writes them bare all the same, and a reader that takes the value as
-// TEXT keeps only what comes before the first comma. So these properties are written here, with
-// every TEXT escape.
-bool IsTextX(icalproperty* p) {
-    const char* name = icalproperty_get_x_name(p);
-    return icalproperty_isa(p) == ICAL_X_PROPERTY && name &&
-           std::string_view(name).starts_with("X-") &&
-           !icalproperty_get_first_parameter(p, ICAL_ANY_PARAMETER);
-}
-
-void AppendTextX(std::string& out, icalproperty* p) {
-    std::string line = icalproperty_get_x_name(p);
-    line += ':';
-    const char* value = icalproperty_get_x(p);
-    for (const char* c = value ? value : ""; *c; ++c) {
-        switch (*c) {
-            case '\\':
-                line += "\\\\";
-                break;
-            case ';':
-                line += "\\;";
-                break;
-            case ',':
-                line += "\\,";
-                break;
-            case '\n':
-                line += "\\n";
-                break;
-            default:
-                line += *c;
+// Folds one content line as the iCalendar properties of the export have always been folded:
+// a line that with its CRLF reaches 75 octets is cut after the last ';', ':' or blank among its
+// first 74 octets, else before the last character that starts within its first 75, and so on
+// for the rest. A line end is never cut.
+void AppendWordFoldedLine(std::string& out, std::string_view line) {
+    constexpr std::size_t kMax = 75;
+    bool first = true;
+    while (true) {
+        if (!first)
+            out += "\r\n ";
+        first = false;
+        const std::size_t left = line.size() + 2;  // with the line end
+        if (left < kMax) {
+            out.append(line);
+            out += "\r\n";
+            return;
         }
+        std::size_t cut = 0;
+        for (std::size_t pos = kMax - 2; pos > 0 && cut == 0; --pos) {
+            const char c = pos < line.size() ? line[pos] : '\r';
+            if (c == ';' || c == ':' || c == ' ')
+                cut = pos + 1;
+        }
+        for (std::size_t pos = kMax - 1; pos > 0 && cut == 0; --pos) {
+            const unsigned char c =
+                pos < line.size() ? static_cast<unsigned char>(line[pos]) : '\n';
+            if ((c & 0x80) == 0 || (c & 0xC0) == 0xC0)
+                cut = pos;
+        }
+        if (cut == 0)
+            cut = kMax - 1;
+        if (cut >= line.size()) {
+            // A cut just before the line end leaves a continuation line of nothing, as it
+            // always has; one between its CR and LF would break the line end.
+            out.append(line);
+            out += cut == line.size() ? "\r\n \r\n" : "\r\n";
+            return;
+        }
+        out.append(line.substr(0, cut));
+        line.remove_prefix(cut);
     }
-    AppendFoldedLine(out, line);
-}
-
-void AppendProperty(std::string& out, icalproperty* p) {
-    if (IsTextX(p)) {
-        AppendTextX(out, p);
-        return;
-    }
-    char* line = icalproperty_as_ical_string_r(p);
-    if (line)
-        out += line;
-    icalmemory_free_buffer(line);
-}
-
-// The component as libical writes it, but for the X- TEXT properties.
-void AppendComponent(std::string& out, icalcomponent* c) {
-    const char* kind = icalcomponent_kind_to_string(icalcomponent_isa(c));
-    out += "BEGIN:";
-    out += kind;
-    out += "\r\n";
-    for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_ANY_PROPERTY); p;
-         p = icalcomponent_get_next_property(c, ICAL_ANY_PROPERTY))
-        AppendProperty(out, p);
-    for (icalcomponent* sub = icalcomponent_get_first_component(c, ICAL_ANY_COMPONENT); sub;
-         sub = icalcomponent_get_next_component(c, ICAL_ANY_COMPONENT))
-        AppendComponent(out, sub);
-    out += "END:";
-    out += kind;
-    out += "\r\n";
-}
-
-std::string AsText(icalcomponent* c) {
-    std::string out;
-    AppendComponent(out, c);
-    return out;
 }
 
 // The day of the world's calendar: 29 February of a year the calendar gives one where the rest
@@ -163,47 +138,18 @@ sys_days RealDay(const CalendarDate& d) {
     return sys_days{year{d.Year} / month{unsigned(d.Month)} / 1} + days{d.Day - 1};
 }
 
-icaltimetype TimeValue(sys_days day, int seconds) {
-    icaltimetype t = DateValue(day);
-    t.is_date = 0;
-    t.hour = seconds / 3600;
-    t.minute = seconds / 60 % 60;
-    t.second = seconds % 60;
-    return t;
+void AppendDate(std::string& out, sys_days day) {
+    const year_month_day d{day};
+    AppendPadded(out, static_cast<int>(d.year()), 4);
+    AppendPadded(out, static_cast<unsigned>(d.month()), 2);
+    AppendPadded(out, static_cast<unsigned>(d.day()), 2);
 }
 
-// libical writes no date after its last year (3000); the calendar's later ones, up to 9999, go
-// out as the same text written here.
-constexpr int kLibicalLastYear = 3000;
-
-icalproperty* TimeProperty(icalproperty_kind kind, icaltimetype t) {
-    if (t.year <= kLibicalLastYear) {
-        switch (kind) {
-            case ICAL_DTSTART_PROPERTY:
-                return icalproperty_new_dtstart(t);
-            case ICAL_DTEND_PROPERTY:
-                return icalproperty_new_dtend(t);
-            case ICAL_RECURRENCEID_PROPERTY:
-                return icalproperty_new_recurrenceid(t);
-            default: {
-                icaldatetimeperiodtype rdate{};
-                rdate.time = t;
-                rdate.period = icalperiodtype_null_period();
-                return icalproperty_new_rdate(rdate);
-            }
-        }
-    }
-    char text[32];
-    if (t.is_date)
-        std::snprintf(text, sizeof text, "%04d%02d%02d", t.year, t.month, t.day);
-    else
-        std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02d", t.year, t.month, t.day,
-                      t.hour, t.minute, t.second);
-    icalproperty* p = icalproperty_new_x(text);
-    icalproperty_set_x_name(p, icalproperty_kind_to_string(kind));
-    if (t.is_date)
-        icalproperty_add_parameter(p, icalparameter_new_value(ICAL_VALUE_DATE));
-    return p;
+void AppendClock(std::string& out, int seconds) {
+    out += 'T';
+    AppendPadded(out, seconds / 3600, 2);
+    AppendPadded(out, seconds / 60 % 60, 2);
+    AppendPadded(out, seconds % 60, 2);
 }
 
 std::string FloatText(float value) {
@@ -212,19 +158,22 @@ std::string FloatText(float value) {
     return buf;
 }
 
-// The record as the series compares it: everything but the date.
-AppointmentRecord Undated(AppointmentRecord r) {
-    r.EventDate.clear();
-    return r;
+// Whether a scrambled text is exactly what scrambling its plain text gives back: pairs of
+// uppercase hexadecimal digits.
+bool IsScrambledForm(std::string_view stored) {
+    if (stored.size() % 2 != 0)
+        return false;
+    return std::all_of(stored.begin(), stored.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
 }
 
 // Everything of the record but its date, as one text: records that agree have the same key.
-std::string UndatedKey(const AppointmentRecord& r) {
+std::string UndatedKey(const AppointmentView& r) {
     std::string key;
-    for (const std::string* text : {&r.VideoFile, &r.StartTime, &r.EndTime, &r.Heading, &r.Body}) {
-        key += std::to_string(text->size());
+    for (const std::string_view text : {r.VideoFile, r.StartTime, r.EndTime, r.Heading, r.Body}) {
+        key += std::to_string(text.size());
         key += ':';
-        key += *text;
+        key += text;
     }
     for (long long n : {(long long)r.FullScreen, (long long)r.VideoAspect, (long long)r.LoopVideo,
                         (long long)r.AllDay, (long long)r.VideoReminder, (long long)r.MemoReminder,
@@ -236,67 +185,151 @@ std::string UndatedKey(const AppointmentRecord& r) {
     return key;
 }
 
-struct Member {
-    std::size_t Index = 0;
-    AppointmentRecord Record;
-    sys_days Day;
-};
-
+// Writes the export into the output one component at a time.
 class Writer {
   public:
-    Writer(const AgendaStore& store, const ScramblingKeys& keys, std::string_view storeId)
-        : store_(store), keys_(keys), prefix_("brindle-" + std::string(storeId) + "-") {}
+    Writer(const AgendaStore& store, const ScramblingKeys& keys, std::string_view storeId,
+           const SystemZone* zone, Output& out)
+        : store_(store),
+          keys_(keys),
+          prefix_("brindle-" + std::string(storeId) + "-"),
+          zone_(zone),
+          tzid_(zone ? ";TZID=" + zone->IdParameter() : std::string()),
+          out_(out) {}
 
-    std::string Run() {
-        Component cal(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
-        cal_ = cal.get();
-        icalcomponent_add_property(cal_, icalproperty_new_version("2.0"));
-        icalcomponent_add_property(cal_, icalproperty_new_prodid("-//Brindle//brindle-agenda//EN"));
-        icalcomponent_add_property(cal_, icalproperty_new_calscale("GREGORIAN"));
-        Text(cal_, "X-WR-CALNAME", "Brindle");
+    void Run() {
+        Line("BEGIN:VCALENDAR");
+        Line("VERSION:2.0");
+        Line("PRODID:-//Brindle//brindle-agenda//EN");
+        Line("CALSCALE:GREGORIAN");
+        X("X-WR-CALNAME", "Brindle");
         const SettingsRecord& s = store_.Settings;
-        Text(cal_, "X-BRINDLE-SIZE-LETTER", s.SizeLetter);
-        Number(cal_, "X-BRINDLE-APPOINTMENT-COUNT", s.AppointmentCount);
-        Number(cal_, "X-BRINDLE-LAST-SERIES", s.LastSeriesNumber);
-        Number(cal_, "X-BRINDLE-AUTO-RETURN", s.AutoReturn);
-        Number(cal_, "X-BRINDLE-SNOOZE-MINUTES", s.SnoozeMinutes);
-        stamp_ = icaltime_from_timet_with_zone(static_cast<time_t>(store_.ChangedAt), 0,
-                                               icaltimezone_get_utc_timezone());
+        X("X-BRINDLE-SIZE-LETTER", s.SizeLetter);
+        Number("X-BRINDLE-APPOINTMENT-COUNT", s.AppointmentCount);
+        Number("X-BRINDLE-LAST-SERIES", s.LastSeriesNumber);
+        Number("X-BRINDLE-AUTO-RETURN", s.AutoReturn);
+        Number("X-BRINDLE-SNOOZE-MINUTES", s.SnoozeMinutes);
+        Stamp();
         GatherSeries();
+        if (zone_)
+            TimeZone();
         for (std::size_t i = 0; i < store_.Count; ++i) {
             const auto group = firstOfSeries_.find(i);
             if (group != firstOfSeries_.end())
                 Series(series_[group->second]);
             else if (!inSeries_[i])
-                Single(i, store_.Records.Get(i));
+                Single(i);
+            out_.Written();
         }
-        return AsText(cal_);
+        Line("END:VCALENDAR");
+        out_.Written();
     }
 
   private:
-    // A TEXT property; tells whether it carries the text exactly.
-    bool Text(icalcomponent* c, std::string_view name, std::string_view text) {
-        std::string safe;
-        const bool exact = IcsText(text, safe);
-        icalcomponent_add_property(c, TextProperty(name, safe));
+    struct Member {
+        std::size_t Index = 0;
+        sys_days Day;
+    };
+
+    std::string& Out() { return out_.Buffer(); }
+
+    void Line(std::string_view line) {
+        Out() += line;
+        Out() += "\r\n";
+    }
+
+    // A property of the standard kinds, folded as they always were.
+    void Property(std::string_view line) { AppendWordFoldedLine(Out(), line); }
+
+    // The content line of a TEXT property in line_; tells whether it carries the text exactly.
+    bool TextLine(std::string_view name, std::string_view text) {
+        safe_.clear();
+        const bool exact = IcsText(text, safe_);
+        line_.assign(name);
+        line_ += ':';
+        AppendEscaped(line_, safe_);
         return exact;
     }
-    void Number(icalcomponent* c, std::string_view name, long long value) {
-        Text(c, name, std::to_string(value));
+
+    // A TEXT property of a standard kind (SUMMARY, DESCRIPTION, COMMENT).
+    bool Text(std::string_view name, std::string_view text) {
+        const bool exact = TextLine(name, text);
+        Property(line_);
+        return exact;
+    }
+
+    // An X- property holding a text.
+    bool X(std::string_view name, std::string_view text) {
+        const bool exact = TextLine(name, text);
+        AppendFoldedLine(Out(), line_);
+        return exact;
+    }
+    void Number(std::string_view name, long long value) {
+        line_.assign(name);
+        line_ += ':';
+        AppendNumber(line_, value);
+        AppendFoldedLine(Out(), line_);
     }
 
     // A scrambled text, readable, and in its stored form when the readable one is not exact.
-    void Scrambled(icalcomponent* c, std::string_view name, std::string_view storedName,
+    void Scrambled(bool standard, std::string_view name, std::string_view storedName,
                    std::string_view key, std::string_view stored) {
-        const std::string plain = DecodeText(key, stored);
-        if (plain.empty() && stored.empty())
+        if (stored.empty())
             return;
-        if (!Text(c, name, plain) || EncodeText(key, plain) != stored)
-            Text(c, storedName, stored);
+        DecodeTextInto(key, stored, plain_);
+        const bool exact = standard ? Text(name, plain_) : X(name, plain_);
+        if (!exact || !IsScrambledForm(stored))
+            X(storedName, stored);
+    }
+
+    void Stamp() {
+        const std::time_t at = static_cast<std::time_t>(store_.ChangedAt);
+        std::tm utc{};
+        gmtime_r(&at, &utc);
+        char text[40];
+        std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02dZ", utc.tm_year + 1900,
+                      utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+        stamp_ = text;
+    }
+
+    static std::uint64_t Hash(std::string_view text) {
+        std::uint64_t h = 14695981039346656037ull;
+        for (const char c : text) {
+            h ^= static_cast<unsigned char>(c);
+            h *= 1099511628211ull;
+        }
+        return h;
+    }
+
+    // Whether another record may have the same date text: only those are counted by text.
+    bool Shared(std::string_view date) const {
+        const auto [from, to] =
+            std::equal_range(dateHashes_.begin(), dateHashes_.end(), Hash(date));
+        return to - from > 1;
+    }
+
+    // The zone's VTIMEZONE for the years of the timed appointments, when there are any.
+    void TimeZone() {
+        int from = 0, to = 0;
+        for (std::size_t i = 0; i < store_.Count; ++i) {
+            const AppointmentView r = store_.Records.View(i);
+            const std::optional<CalendarDate> date = StoredDate(r.EventDate);
+            if (!date || AllDay(r))
+                continue;
+            const int y = static_cast<int>(year_month_day{RealDay(*date)}.year());
+            from = from == 0 ? y : std::min(from, y);
+            to = std::max(to, y);
+        }
+        if (from != 0)
+            zone_->AppendVTimezone(Out(), from, to);
     }
 
     // Records of a series (dated, series number not 0) go out together; the others alone.
     void GatherSeries() {
+        dateHashes_.reserve(store_.Count);
+        for (std::size_t i = 0; i < store_.Count; ++i)
+            dateHashes_.push_back(Hash(store_.Records.EventDate(i)));
+        std::sort(dateHashes_.begin(), dateHashes_.end());
         inSeries_.assign(store_.Count, false);
         std::map<std::int32_t, std::size_t> bySeries;
         for (std::size_t i = 0; i < store_.Count; ++i) {
@@ -311,130 +344,149 @@ class Writer {
                 series_.emplace_back();
                 firstOfSeries_[i] = it->second;
             }
-            series_[it->second].push_back({i, store_.Records.Get(i), RealDay(*date)});
+            series_[it->second].push_back({i, RealDay(*date)});
             inSeries_[i] = true;
         }
     }
 
-    std::string Uid(std::size_t i, std::string_view date, const std::optional<CalendarDate>& d) {
-        std::string uid = prefix_;
+    void Uid(std::size_t i, std::string_view date, const std::optional<CalendarDate>& d) {
+        line_ = "UID:";
+        line_ += prefix_;
         if (date == kMainVideoDate) {
-            uid += "main-video";
+            line_ += "main-video";
         } else if (d) {
-            AppendPadded(uid, d->Year, 4);
-            AppendPadded(uid, d->Month, 2);
-            AppendPadded(uid, d->Day, 2);
+            AppendPadded(line_, d->Year, 4);
+            AppendPadded(line_, d->Month, 2);
+            AppendPadded(line_, d->Day, 2);
         } else {
-            uid += "record-";
-            AppendNumber(uid, static_cast<long long>(i));
-            return uid;
+            line_ += "record-";
+            AppendNumber(line_, static_cast<long long>(i));
+            Property(line_);
+            return;
         }
         // A second record of one date (the program never writes one) still gets its own UID.
-        const int seen = ++seen_[std::string(date)];
-        if (seen > 1) {
-            uid += '-';
-            AppendNumber(uid, seen);
+        if (Shared(date)) {
+            const int seen = ++seen_[std::string(date)];
+            if (seen > 1) {
+                line_ += '-';
+                AppendNumber(line_, seen);
+            }
         }
-        return uid;
+        Property(line_);
     }
 
-    void Alarm(icalcomponent* event, const char* kind, const std::string& heading) {
-        icalcomponent* alarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
-        icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
-        icaltriggertype trigger{};
-        trigger.time = icaltime_null_time();
-        trigger.duration = icaldurationtype_null_duration();
-        icalproperty* t = icalproperty_new_trigger(trigger);
-        icalproperty_add_parameter(t, icalparameter_new_related(ICAL_RELATED_START));
-        icalcomponent_add_property(alarm, t);
-        Text(alarm, "DESCRIPTION", heading.empty() ? std::string_view("Appointment") : heading);
-        Text(alarm, "X-BRINDLE-REMINDER", kind);
-        icalcomponent_add_component(event, alarm);
+    void Alarm(const char* kind, std::string_view heading) {
+        Line("BEGIN:VALARM");
+        Line("ACTION:DISPLAY");
+        Line("TRIGGER;RELATED=START:PT0S");
+        Text("DESCRIPTION", heading.empty() ? std::string_view("Appointment") : heading);
+        X("X-BRINDLE-REMINDER", kind);
+        Line("END:VALARM");
     }
 
-    static bool AllDay(const AppointmentRecord& r) {
+    static bool AllDay(const AppointmentView& r) {
         return r.AllDay != 0 || !TimeOfDay(r.StartTime);
     }
 
-    // The start of the record on `day`: a DATE for an all-day appointment.
-    static icaltimetype Start(const AppointmentRecord& r, sys_days day) {
-        return AllDay(r) ? DateValue(day) : TimeValue(day, *TimeOfDay(r.StartTime));
+    // A DATE or DATE-TIME property: the start of the record on `day` (a DATE for an all-day
+    // appointment), or `seconds` into it.
+    void Time(std::string_view name, sys_days day, std::optional<int> seconds) {
+        line_.assign(name);
+        line_ += seconds ? std::string_view(tzid_) : std::string_view(";VALUE=DATE");
+        line_ += ':';
+        AppendDate(line_, day);
+        if (seconds)
+            AppendClock(line_, *seconds);
+        Property(line_);
+    }
+    void Start(std::string_view name, const AppointmentView& r, sys_days day) {
+        Time(name, day, AllDay(r) ? std::nullopt : TimeOfDay(r.StartTime));
     }
 
-    void When(icalcomponent* c, const AppointmentRecord& r, sys_days day) {
-        icalcomponent_add_property(c, TimeProperty(ICAL_DTSTART_PROPERTY, Start(r, day)));
+    void When(const AppointmentView& r, sys_days day) {
+        Start("DTSTART", r, day);
         if (AllDay(r)) {
-            icalcomponent_add_property(c,
-                                       TimeProperty(ICAL_DTEND_PROPERTY, DateValue(day + days{1})));
+            Time("DTEND", day + days{1}, std::nullopt);
             return;
         }
         const int start = *TimeOfDay(r.StartTime);
         const std::optional<int> end = TimeOfDay(r.EndTime);
         if (end && *end > start)
-            icalcomponent_add_property(c, TimeProperty(ICAL_DTEND_PROPERTY, TimeValue(day, *end)));
+            Time("DTEND", day, end);
     }
 
     // Everything of the record but its day, index and date text.
-    void Fields(icalcomponent* c, const AppointmentRecord& r, bool dated) {
-        Scrambled(c, "SUMMARY", "X-BRINDLE-HEADING-STORED", keys_.TextKey, r.Heading);
-        Scrambled(c, "DESCRIPTION", "X-BRINDLE-BODY-STORED", keys_.TextKey, r.Body);
+    void Fields(const AppointmentView& r, bool dated) {
+        Scrambled(true, "SUMMARY", "X-BRINDLE-HEADING-STORED", keys_.TextKey, r.Heading);
+        Scrambled(true, "DESCRIPTION", "X-BRINDLE-BODY-STORED", keys_.TextKey, r.Body);
         if (dated && r.Cancelled != 0)
-            icalcomponent_add_property(c, icalproperty_new_status(ICAL_STATUS_CANCELLED));
+            Line("STATUS:CANCELLED");
     }
 
-    void StoredFields(icalcomponent* c, const AppointmentRecord& r, bool dated) {
-        Text(c, "X-BRINDLE-START-TIME", r.StartTime);
-        Text(c, "X-BRINDLE-END-TIME", r.EndTime);
-        Number(c, "X-BRINDLE-ALL-DAY", r.AllDay);
-        Scrambled(c, "X-BRINDLE-VIDEO-FILE", "X-BRINDLE-VIDEO-FILE-STORED", keys_.PathKey,
+    void StoredFields(const AppointmentView& r, bool dated) {
+        X("X-BRINDLE-START-TIME", r.StartTime);
+        X("X-BRINDLE-END-TIME", r.EndTime);
+        Number("X-BRINDLE-ALL-DAY", r.AllDay);
+        Scrambled(false, "X-BRINDLE-VIDEO-FILE", "X-BRINDLE-VIDEO-FILE-STORED", keys_.PathKey,
                   r.VideoFile);
-        Text(c, "X-BRINDLE-CLIP-START", FloatText(r.ClipStart));
-        Text(c, "X-BRINDLE-CLIP-END", FloatText(r.ClipEnd));
-        Number(c, "X-BRINDLE-FULL-SCREEN", r.FullScreen);
-        Number(c, "X-BRINDLE-VIDEO-ASPECT", r.VideoAspect);
-        Number(c, "X-BRINDLE-LOOP-VIDEO", r.LoopVideo);
-        Number(c, "X-BRINDLE-VIDEO-REMINDER", r.VideoReminder);
-        Number(c, "X-BRINDLE-MEMO-REMINDER", r.MemoReminder);
-        Number(c, "X-BRINDLE-CANCELLED", r.Cancelled);
-        Number(c, "X-BRINDLE-SERIES", r.SeriesNumber);
-        if (dated) {
-            const std::string heading = DecodeText(keys_.TextKey, r.Heading);
+        X("X-BRINDLE-CLIP-START", FloatText(r.ClipStart));
+        X("X-BRINDLE-CLIP-END", FloatText(r.ClipEnd));
+        Number("X-BRINDLE-FULL-SCREEN", r.FullScreen);
+        Number("X-BRINDLE-VIDEO-ASPECT", r.VideoAspect);
+        Number("X-BRINDLE-LOOP-VIDEO", r.LoopVideo);
+        Number("X-BRINDLE-VIDEO-REMINDER", r.VideoReminder);
+        Number("X-BRINDLE-MEMO-REMINDER", r.MemoReminder);
+        Number("X-BRINDLE-CANCELLED", r.Cancelled);
+        Number("X-BRINDLE-SERIES", r.SeriesNumber);
+        if (dated && (r.VideoReminder != 0 || r.MemoReminder != 0)) {
+            DecodeTextInto(keys_.TextKey, r.Heading, heading_);
             if (r.VideoReminder != 0)
-                Alarm(c, "VIDEO", heading);
+                Alarm("VIDEO", heading_);
             if (r.MemoReminder != 0)
-                Alarm(c, "MEMO", heading);
+                Alarm("MEMO", heading_);
         }
     }
 
-    void Where(icalcomponent* c, std::size_t index, std::string_view date) {
-        Number(c, "X-BRINDLE-INDEX", static_cast<long long>(index));
-        Text(c, "X-BRINDLE-EVENT-DATE", date);
+    void Where(std::size_t index, std::string_view date) {
+        Number("X-BRINDLE-INDEX", static_cast<long long>(index));
+        X("X-BRINDLE-EVENT-DATE", date);
     }
 
-    icalcomponent* Begin(icalcomponent_kind kind, const std::string& uid) {
-        icalcomponent* c = icalcomponent_new(kind);
-        icalcomponent_add_property(c, icalproperty_new_uid(uid.c_str()));
-        icalcomponent_add_property(c, icalproperty_new_dtstamp(stamp_));
-        return c;
+    void Begin(const char* kind, std::size_t i, std::string_view date,
+               const std::optional<CalendarDate>& d) {
+        Out() += "BEGIN:";
+        Line(kind);
+        Uid(i, date, d);
+        Out() += "DTSTAMP:";
+        Line(stamp_);
     }
 
-    void Single(std::size_t i, const AppointmentRecord& r) {
+    void Single(std::size_t i) {
+        const AppointmentView r = store_.Records.View(i);
         const std::optional<CalendarDate> date = StoredDate(r.EventDate);
-        icalcomponent* c = Begin(date ? ICAL_VEVENT_COMPONENT : ICAL_VJOURNAL_COMPONENT,
-                                 Uid(i, r.EventDate, date));
+        const char* kind = date ? "VEVENT" : "VJOURNAL";
+        Begin(kind, i, r.EventDate, date);
         if (date)
-            When(c, r, RealDay(*date));
-        Fields(c, r, date.has_value());
+            When(r, RealDay(*date));
+        Fields(r, date.has_value());
         if (r.EventDate == kMainVideoDate) {
-            Text(c, "X-BRINDLE-KIND", "MAIN-VIDEO");
-            Text(c, "COMMENT", "Brindle's main video record; its description is the ToDo list");
+            X("X-BRINDLE-KIND", "MAIN-VIDEO");
+            Text("COMMENT", "Brindle's main video record; its description is the ToDo list");
         } else if (!date) {
-            Text(c, "X-BRINDLE-KIND", "UNDATED");
-            Text(c, "COMMENT", "Brindle record whose stored date names no day");
+            X("X-BRINDLE-KIND", "UNDATED");
+            Text("COMMENT", "Brindle record whose stored date names no day");
         }
-        Where(c, i, r.EventDate);
-        StoredFields(c, r, date.has_value());
-        icalcomponent_add_component(cal_, c);
+        Where(i, r.EventDate);
+        StoredFields(r, date.has_value());
+        Out() += "END:";
+        Line(kind);
+    }
+
+    void BeginSeries(const std::string& uid) {
+        Line("BEGIN:VEVENT");
+        Property("UID:" + uid);
+        Out() += "DTSTAMP:";
+        Line(stamp_);
     }
 
     // The records of one series: those that agree with the most of them (the first of a tie)
@@ -444,84 +496,85 @@ class Writer {
         std::stable_sort(members.begin(), members.end(),
                          [](const Member& a, const Member& b) { return a.Day < b.Day; });
         std::vector<Member> set, alone;
-        for (Member& m : members) {
+        for (const Member& m : members) {
             if (!set.empty() && set.back().Day == m.Day)
-                alone.push_back(std::move(m));
+                alone.push_back(m);
             else
-                set.push_back(std::move(m));
+                set.push_back(m);
         }
-        std::vector<AppointmentRecord> kinds;
-        std::vector<std::size_t> votes, firstIndex, kindOf;
+        std::vector<std::size_t> votes, firstIndex, kindOf, example;
         std::unordered_map<std::string, std::size_t> kindByKey;
         for (const Member& m : set) {
-            const auto [it, added] = kindByKey.try_emplace(UndatedKey(m.Record), kinds.size());
+            const auto [it, added] =
+                kindByKey.try_emplace(UndatedKey(store_.Records.View(m.Index)), votes.size());
             const std::size_t k = it->second;
             kindOf.push_back(k);
             if (added) {
-                kinds.push_back(Undated(m.Record));
                 votes.push_back(1);
                 firstIndex.push_back(m.Index);
+                example.push_back(m.Index);
             } else {
                 ++votes[k];
                 firstIndex[k] = std::min(firstIndex[k], m.Index);
             }
         }
         std::size_t best = 0;
-        for (std::size_t k = 1; k < kinds.size(); ++k) {
+        for (std::size_t k = 1; k < votes.size(); ++k) {
             if (votes[k] > votes[best] ||
                 (votes[k] == votes[best] && firstIndex[k] < firstIndex[best]))
                 best = k;
         }
-        const AppointmentRecord& base = kinds[best];
+        const AppointmentView base = store_.Records.View(example[best]);
         const std::string uid = prefix_ + "series-" + std::to_string(base.SeriesNumber);
 
-        icalcomponent* master = Begin(ICAL_VEVENT_COMPONENT, uid);
-        When(master, base, set.front().Day);
-        std::vector<sys_days> allDays;
-        for (const Member& m : set)
-            allDays.push_back(m.Day);
-        if (allDays.size() > 1) {
+        BeginSeries(uid);
+        When(base, set.front().Day);
+        if (set.size() > 1) {
+            std::vector<sys_days> allDays;
+            for (const Member& m : set)
+                allDays.push_back(m.Day);
             if (const std::optional<std::string> rule = RuleForDays(allDays)) {
-                icalcomponent_add_property(
-                    master, icalproperty_new_rrule(icalrecurrencetype_from_string(rule->c_str())));
+                Property("RRULE:" + *rule);
             } else {
-                for (std::size_t k = 1; k < allDays.size(); ++k) {
-                    icalcomponent_add_property(
-                        master, TimeProperty(ICAL_RDATE_PROPERTY, Start(base, allDays[k])));
-                }
+                for (std::size_t k = 1; k < allDays.size(); ++k)
+                    Start("RDATE", base, allDays[k]);
             }
         }
-        Fields(master, base, true);
+        Fields(base, true);
         for (std::size_t k = 0; k < set.size(); ++k) {
             if (kindOf[k] == best)
-                Where(master, set[k].Index, set[k].Record.EventDate);
+                Where(set[k].Index, store_.Records.EventDate(set[k].Index));
         }
-        StoredFields(master, base, true);
-        icalcomponent_add_component(cal_, master);
+        StoredFields(base, true);
+        Line("END:VEVENT");
 
         for (std::size_t k = 0; k < set.size(); ++k) {
-            const Member& m = set[k];
             if (kindOf[k] == best)
                 continue;
-            icalcomponent* c = Begin(ICAL_VEVENT_COMPONENT, uid);
-            icalcomponent_add_property(
-                c, TimeProperty(ICAL_RECURRENCEID_PROPERTY, Start(base, m.Day)));
-            When(c, m.Record, m.Day);
-            Fields(c, m.Record, true);
-            Where(c, m.Index, m.Record.EventDate);
-            StoredFields(c, m.Record, true);
-            icalcomponent_add_component(cal_, c);
+            const Member& m = set[k];
+            const AppointmentView r = store_.Records.View(m.Index);
+            BeginSeries(uid);
+            Start("RECURRENCE-ID", base, m.Day);
+            When(r, m.Day);
+            Fields(r, true);
+            Where(m.Index, r.EventDate);
+            StoredFields(r, true);
+            Line("END:VEVENT");
         }
         for (const Member& m : alone)
-            Single(m.Index, m.Record);
+            Single(m.Index);
     }
 
     const AgendaStore& store_;
     const ScramblingKeys& keys_;
     const std::string prefix_;
-    icalcomponent* cal_ = nullptr;
-    icaltimetype stamp_{};
-    std::unordered_map<std::string, int> seen_;
+    const SystemZone* zone_;  // none: floating times
+    const std::string tzid_;  // the TZID parameter of a time, or nothing
+    Output& out_;
+    std::string stamp_;
+    std::string line_, safe_, plain_, heading_;  // reused for every property
+    std::vector<std::uint64_t> dateHashes_;      // of every record's date text, in order
+    std::unordered_map<std::string, int> seen_;  // records written so far by shared date text
     std::vector<std::vector<Member>> series_;
     std::unordered_map<std::size_t, std::size_t> firstOfSeries_;  // index -> series_
     std::vector<bool> inSeries_;
@@ -532,21 +585,30 @@ class Writer {
 std::string IcsPropertyText(std::string_view name, std::string_view text) {
     std::string safe;
     IcsText(text, safe);
-    icalproperty* p = TextProperty(name, safe);
+    std::string line(name);
+    line += ':';
+    AppendEscaped(line, safe);
     std::string out;
-    AppendProperty(out, p);
-    icalproperty_free(p);
+    if (name.starts_with("X-"))
+        AppendFoldedLine(out, line);
+    else
+        AppendWordFoldedLine(out, line);
     return out;
 }
 
 std::string ICalendarText(const AgendaStore& store, const ScramblingKeys& keys,
-                          std::string_view storeId) {
-    return Writer(store, keys, storeId).Run();
+                          std::string_view storeId, const SystemZone* zone) {
+    std::string text;
+    {
+        Output out(text);
+        WriteICalendar(store, keys, storeId, zone, out);
+    }
+    return text;
 }
 
 void WriteICalendar(const AgendaStore& store, const ScramblingKeys& keys, std::string_view storeId,
-                    Output& out) {
-    out << ICalendarText(store, keys, storeId);
+                    const SystemZone* zone, Output& out) {
+    Writer(store, keys, storeId, zone, out).Run();
 }
 
 }  // namespace brindle::agenda

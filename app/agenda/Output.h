@@ -27,6 +27,8 @@ class Output {
         return *this;
     }
     void Flush();
+    // The file descriptor written to; -1 for a capture.
+    int Descriptor() const { return capture_ ? -1 : fd_; }
     // A write failed (the reader went away, the disk is full).
     bool Failed() const { return failed_; }
 

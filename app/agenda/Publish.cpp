@@ -387,7 +387,8 @@ int PublishStore(const AgendaStore& store, const ScramblingKeys& keys, std::stri
     std::string icalendar;
     {
         Output capture(icalendar);
-        WriteICalendar(store, keys, storeId, capture);
+        const SystemZone zone = SystemZone::Local();
+        WriteICalendar(store, keys, storeId, &zone, capture);
     }
     const std::vector<CalendarResource> resources = SplitCalendar(icalendar);
     Publisher publisher(store, collection);

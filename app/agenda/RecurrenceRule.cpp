@@ -8,13 +8,25 @@ using namespace std::chrono;
 
 namespace {
 
-bool Gives(const std::string& rule, const std::vector<sys_days>& dates) {
-    const icalrecurrencetype recurrence = icalrecurrencetype_from_string(rule.c_str());
+// `day` as an iCalendar DATE value.
+icaltimetype DateValue(sys_days day) {
+    const year_month_day d{day};
+    icaltimetype t = icaltime_null_time();
+    t.year = static_cast<int>(d.year());
+    t.month = static_cast<int>(static_cast<unsigned>(d.month()));
+    t.day = static_cast<int>(static_cast<unsigned>(d.day()));
+    t.is_date = 1;
+    return t;
+}
+
+// The rule as libical writes it when it gives exactly `dates`; none otherwise.
+std::optional<std::string> Gives(const std::string& rule, const std::vector<sys_days>& dates) {
+    icalrecurrencetype recurrence = icalrecurrencetype_from_string(rule.c_str());
     if (recurrence.freq == ICAL_NO_RECURRENCE)
-        return false;
+        return std::nullopt;
     icalrecur_iterator* it = icalrecur_iterator_new(recurrence, DateValue(dates.front()));
     if (!it)
-        return false;
+        return std::nullopt;
     std::size_t n = 0;
     bool same = true;
     for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t);
@@ -26,7 +38,14 @@ bool Gives(const std::string& rule, const std::vector<sys_days>& dates) {
         ++n;
     }
     icalrecur_iterator_free(it);
-    return same && n == dates.size();
+    if (!same || n != dates.size())
+        return std::nullopt;
+    char* text = icalrecurrencetype_as_string_r(&recurrence);
+    std::optional<std::string> written;
+    if (text)
+        written = text;
+    icalmemory_free_buffer(text);
+    return written;
 }
 
 }  // namespace
@@ -54,6 +73,12 @@ std::optional<std::string> RuleForDays(const std::vector<sys_days>& dates) {
         candidates.push_back(monthly + count);
         if (lastDay)
             candidates.push_back(monthly + ";BYMONTHDAY=-1" + count);
+        // From the 29th or 30th, the program passes a shorter month on its last day: the earlier
+        // of that day and the last.
+        const unsigned firstDay = unsigned(first.day());
+        if (firstDay >= 29 && !lastDay)
+            candidates.push_back(monthly + ";BYMONTHDAY=" + std::to_string(firstDay) +
+                                 ",-1;BYSETPOS=1" + count);
     }
     const long step = (dates[1] - dates[0]).count();
     if (step > 0 && step % 7 == 0)
@@ -61,20 +86,10 @@ std::optional<std::string> RuleForDays(const std::vector<sys_days>& dates) {
     else if (step > 0)
         candidates.push_back("FREQ=DAILY;INTERVAL=" + std::to_string(step) + count);
     for (const std::string& rule : candidates) {
-        if (Gives(rule, dates))
-            return rule;
+        if (std::optional<std::string> written = Gives(rule, dates))
+            return written;
     }
     return std::nullopt;
-}
-
-icaltimetype DateValue(sys_days day) {
-    const year_month_day d{day};
-    icaltimetype t = icaltime_null_time();
-    t.year = static_cast<int>(d.year());
-    t.month = static_cast<int>(static_cast<unsigned>(d.month()));
-    t.day = static_cast<int>(static_cast<unsigned>(d.day()));
-    t.is_date = 1;
-    return t;
 }
 
 }  // namespace brindle::agenda

@@ -823,7 +823,8 @@ class Syncer {
         std::string icalendar;
         {
             Output capture(icalendar);
-            WriteICalendar(store_, keys_, storeId_, capture);
+            const SystemZone zone = SystemZone::Local();
+            WriteICalendar(store_, keys_, storeId_, &zone, capture);
         }
         std::unordered_map<std::string, CalendarResource> byUid;
         for (CalendarResource& r : SplitCalendar(icalendar))

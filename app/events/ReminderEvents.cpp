@@ -9,6 +9,7 @@
 #include "events/Program.h"
 #include "events/ReminderWatch.h"
 #include "events/Screens.h"
+#include "events/Settings.h"
 #include "events/Views.h"
 #include "masklib/Codes.h"
 #include "platform/FileIo.h"
@@ -21,6 +22,18 @@
 namespace brindle {
 
 namespace {
+
+// A delayed reminder kept in Brindle.watch comes back when it belongs to the appointment watched
+// now.
+void RestoreDelayedReminder(Program& p, const WatchFile& file) {
+    const int index = p.Next.NextAppointmentIndex;
+    if (file.DelayedReminderTime.empty() || index < 0 ||
+        static_cast<std::size_t>(index) >= p.Store.Appointments.size())
+        return;
+    const auto i = static_cast<std::size_t>(index);
+    if (ReminderWindowKey(p.Store.Appointments.View(i), i) == file.DelayedWindow)
+        p.Reminders.DelayedReminderTime = file.DelayedReminderTime;
+}
 
 // The calendar window shown normally, brought above the others without staying there, and the
 // display woken.
@@ -78,6 +91,9 @@ void RunMemoReminder(Program& p, std::size_t index) {
 void ScanReminders(Program& program) {
     if (!program.CalendarWindow)
         return;
+    // A delayed time used up by its video, or dropped by opening the editor on its day, is gone
+    // for a restart too.
+    const std::string delayedBefore = program.Reminders.DelayedReminderTime;
     try {
         const ScanResult scan = ScanWatchedAppointment(
             program.Store.Appointments, program.Next, program.Reminders,
@@ -97,6 +113,8 @@ void ScanReminders(Program& program) {
     } catch (const std::exception&) {
         // The tick ends here; the next one starts afresh.
     }
+    if (program.Reminders.DelayedReminderTime != delayedBefore)
+        KeepWatchedMoment(program);
 }
 
 void WatchForMissedReminders(Program& program, bool atStartUp) {
@@ -109,6 +127,7 @@ void WatchForMissedReminders(Program& program, bool atStartUp) {
             const WatchFile file = ReadWatchFile(std::string(kept.begin(), kept.end()));
             last = file.Watched;
             program.Reminders.AnsweredWindow = file.AnsweredWindow;
+            RestoreDelayedReminder(program, file);
         } catch (const FileError&) {
             last.reset();
         }
@@ -134,7 +153,10 @@ void WatchForMissedReminders(Program& program, bool atStartUp) {
 }
 
 void OnNewDayForReminders(Program& program) {
+    const bool delayed = !program.Reminders.DelayedReminderTime.empty();
     ForgetYesterdaysReminder(program.Reminders);
+    if (delayed)
+        KeepWatchedMoment(program);
 }
 
 bool OnMemoKeyDown(Program& program, int keyCode, int shownMs) {
@@ -153,16 +175,20 @@ void OnMemoClick(Program& program) {
     program.Reminders.MemoRecordIndex = -1;
     program.forms.Hide(*memo);
     program.forms.Unload(kMemoFormName);
-    if (OfferDelayedReminder(program) == DelayedAnswer::NotAsked && index >= 0)
-        KeepAnsweredReminder(program, static_cast<std::size_t>(index));
-    // Without a delayed reminder to come, the memo of this record has been seen.
+    const DelayedAnswer answer = OfferDelayedReminder(program);
     AppointmentList& records = program.Store.Appointments;
-    if (program.Reminders.DelayedReminderTime.empty() && index >= 0 &&
-        static_cast<std::size_t>(index) < records.size()) {
-        AppointmentRecord record = records.Get(static_cast<std::size_t>(index));
-        record.MemoReminder = 0;
-        records.Set(static_cast<std::size_t>(index), record);
-    }
+    if (answer != DelayedAnswer::NotAsked || index < 0 ||
+        static_cast<std::size_t>(index) >= records.size())
+        return;
+    KeepAnsweredReminder(program, static_cast<std::size_t>(index));
+    // Seen without a question, and no delayed reminder to come: the memo of this record does not
+    // come back, after a restart either, so the record is saved with it switched off.
+    if (!program.Reminders.DelayedReminderTime.empty())
+        return;
+    AppointmentRecord record = records.Get(static_cast<std::size_t>(index));
+    record.MemoReminder = 0;
+    records.Set(static_cast<std::size_t>(index), record);
+    SaveAppointments(program);
 }
 
 DelayedAnswer OfferDelayedReminder(Program& program) {
@@ -171,6 +197,8 @@ DelayedAnswer OfferDelayedReminder(Program& program) {
         program.CalendarWindow, program.clock.Now().TimeOfDay);
     if (answer == DelayedAnswer::Closed && program.Next.NextAppointmentIndex >= 0)
         KeepAnsweredReminder(program, static_cast<std::size_t>(program.Next.NextAppointmentIndex));
+    else if (answer == DelayedAnswer::Coming)
+        KeepWatchedMoment(program);
     return answer;
 }
 

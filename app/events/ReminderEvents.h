@@ -20,9 +20,10 @@ void ScanReminders(Program& program);
 // The day changed and the watched appointment was chosen anew (see ForgetYesterdaysReminder).
 void OnNewDayForReminders(Program& program);
 
-// A click anywhere on the memo: closes it (the tray icon comes back), offers the delayed
-// reminder, and unless one was offered the memo of that record does not come back. Unless a
-// delayed reminder is to come, the reminder has been answered (KeepAnsweredReminder).
+// A click anywhere on the memo: closes it (the tray icon comes back) and offers the delayed
+// reminder. When no question was put (delayed reminders off) and no delayed reminder is pending,
+// the reminder has been answered (KeepAnsweredReminder) and the memo of that record does not
+// come back: the record is saved with its memo reminder off.
 void OnMemoClick(Program& program);
 
 // How long the memo must have been shown before a key may answer it, so that typing meant for
@@ -42,7 +43,8 @@ void WatchForMissedReminders(Program& program, bool atStartUp);
 inline constexpr long kWatchGapSeconds = 90;
 
 // The offer to remind again in SnoozeMinutes minutes, on the watched appointment. An answer that
-// closes its window answers the reminder (KeepAnsweredReminder).
+// closes its window answers the reminder (KeepAnsweredReminder); Yes with time left keeps the
+// delayed time in Brindle.watch, so that it holds across a restart.
 DelayedAnswer OfferDelayedReminder(Program& program);
 
 // The user has answered the reminder of record `index`: its window is kept, in memory and in

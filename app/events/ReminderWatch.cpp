@@ -7,6 +7,7 @@
 #include "platform/FileIo.h"
 #include "platform/FileSet.h"
 #include "reminders/Missed.h"
+#include "reminders/Scanner.h"
 
 namespace brindle {
 
@@ -17,15 +18,23 @@ void RechooseWatchedAppointment(Program& program) {
     const bool answered = !state.AnsweredWindow.empty();
     state.AnsweredWindow.clear();
     RefreshNextAppointment(program.Next, program.Store.Appointments, program.Today());
-    if (answered)
+    // A pending delayed reminder stays, now with the appointment watched from here on.
+    if (answered || !state.DelayedReminderTime.empty())
         KeepWatchedMoment(program);
 }
 
 void KeepWatchedMoment(Program& program) {
-    if (!program.Reminders.LastWatched)
+    const ReminderState& state = program.Reminders;
+    if (!state.LastWatched)
         return;
-    const std::string text =
-        WatchFileText(*program.Reminders.LastWatched, program.Reminders.AnsweredWindow);
+    WatchFile kept{state.LastWatched, state.AnsweredWindow, state.DelayedReminderTime, {}};
+    const int index = program.Next.NextAppointmentIndex;
+    const AppointmentList& records = program.Store.Appointments;
+    if (!kept.DelayedReminderTime.empty() && index >= 0 &&
+        static_cast<std::size_t>(index) < records.size())
+        kept.DelayedWindow =
+            ReminderWindowKey(records.View(static_cast<std::size_t>(index)), index);
+    const std::string text = WatchFileText(kept);
     try {
         SaveFileSet(*program.Data.Files, program.Data.Path,
                     {{kWatchFileName, Bytes(text.begin(), text.end())}});

@@ -25,6 +25,7 @@
 #include "qt/CalendarMaskettes.h"
 #include "qt/FocusFollowsMouse.h"
 #include "qt/FormParts.h"
+#include "qt/TrayMenuOverDialogs.h"
 #include "qt/artwork/Artwork.h"
 
 namespace brindle::qt {
@@ -182,6 +183,7 @@ void CalendarWindowWidget::BindTray() {
         setWindowIcon(icon);
         tray_ = new QSystemTrayIcon(icon, this);
         tray_->setContextMenu(menu_);
+        menuOverDialogs_ = std::make_unique<TrayMenuOverDialogs>(tray_);
         Bind<TrayIconBinding>(QStringLiteral("cSysTray1"), tray_, calendar_->cSysTray1);
         Refresh();
     });
@@ -208,6 +210,7 @@ void CalendarWindowWidget::BindTimer() {
 void CalendarWindowWidget::Detach() {
     if (timer_)
         timer_->stop();
+    menuOverDialogs_.reset();
     if (tray_)
         tray_->hide();
     if (calendar_)

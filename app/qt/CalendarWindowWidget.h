@@ -19,6 +19,7 @@ namespace brindle::qt {
 
 class CalendarMaskettes;
 class ClickArea;
+class TrayMenuOverDialogs;
 
 // The real window of LargeForm, MediumForm or SmallForm: a borderless window cut to its
 // background picture, with the month's pictures, the day cells and markers, the player, the
@@ -63,6 +64,7 @@ class CalendarWindowWidget : public FormWindow {
     std::unique_ptr<MoviePlayer> player_;
     QSystemTrayIcon* tray_ = nullptr;
     QMenu* menu_ = nullptr;
+    std::unique_ptr<TrayMenuOverDialogs> menuOverDialogs_;
     QTimer* timer_ = nullptr;
     std::array<ClickArea*, 31> days_{};
     ClickArea* monthSelect_ = nullptr;

@@ -53,7 +53,6 @@ DelayedAnswer OfferDelayedReminder(ReminderState& state, NextAppointment& next, 
         return DelayedAnswer::NotAsked;
     const long time = static_cast<long>(now.count());
     const long delayed = time + 60L * snoozeMinutes;
-    state.DelayedReminderTime = TimeText(delayed);
     std::string question = DelayedReminderQuestion(snoozeMinutes);
     if (window)
         desktop.SetFocus(*window);
@@ -66,11 +65,17 @@ DelayedAnswer OfferDelayedReminder(ReminderState& state, NextAppointment& next, 
         next.NextEndTime = TimeText(time);
     }
     state.ReminderFired = false;
-    if (!desktop.AskYesNo(question)) {
-        next.NextEndTime = next.NextStartTime;
-        return DelayedAnswer::Closed;
+    const bool yes = desktop.AskYesNo(question);
+    if (yes && timeLeft) {
+        state.DelayedReminderTime = TimeText(delayed);
+        return DelayedAnswer::Coming;
     }
-    return timeLeft ? DelayedAnswer::Coming : DelayedAnswer::Closed;
+    if (!yes)
+        next.NextEndTime = next.NextStartTime;
+    // Nothing is to come: a delayed time kept now would move the start of the window that
+    // choosing the appointment anew restores, and hold back the reminder that should fire then.
+    state.DelayedReminderTime.clear();
+    return DelayedAnswer::Closed;
 }
 
 }  // namespace brindle

@@ -42,10 +42,11 @@ std::string DelayedReminderQuestion(int snoozeMinutes);
 std::string NoTimeLeftText(const std::string& endTime);
 
 // Offers to remind the user of the watched appointment again in SnoozeMinutes minutes, once per
-// firing: nothing unless delayed reminders are on and the reminder has fired. Sets the delayed
-// time whatever the answer. When the delayed time would come at or after the window's end (or
-// past midnight) there is no time left: the window is closed and the user told so. No closes the
-// window. `window` (the calendar window) takes the keyboard focus first, when there is one.
+// firing: nothing unless delayed reminders are on and the reminder has fired. Only Yes with time
+// left sets the delayed time; any other answer clears it. When the delayed time would come at or
+// after the window's end (or past midnight) there is no time left: the window is closed and the
+// user told so. No closes the window. `window` (the calendar window) takes the keyboard focus
+// first, when there is one.
 enum class DelayedAnswer {
     NotAsked,  // delayed reminders are off, or the reminder has not fired
     Coming,    // Yes with time left: the reminder comes back at the delayed time

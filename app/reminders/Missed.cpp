@@ -97,28 +97,49 @@ std::string WatchedText(const LocalDateTime& t) {
 }
 
 namespace {
+
 constexpr std::string_view kAnsweredPrefix = "answered ";
+constexpr std::string_view kDelayedPrefix = "delayed ";
+
+bool FitsOneLine(const std::string& text) {
+    return !text.empty() && text.find_first_of("\r\n") == std::string::npos;
+}
+
 }  // namespace
 
-std::string WatchFileText(const LocalDateTime& moment, const std::string& answeredWindow) {
-    std::string text = WatchedText(moment) + "\n";
-    if (!answeredWindow.empty() && answeredWindow.find_first_of("\r\n") == std::string::npos)
-        text += std::string(kAnsweredPrefix) + answeredWindow + "\n";
+std::string WatchFileText(const WatchFile& file) {
+    std::string text = WatchedText(*file.Watched) + "\n";
+    if (FitsOneLine(file.AnsweredWindow))
+        text += std::string(kAnsweredPrefix) + file.AnsweredWindow + "\n";
+    if (FitsOneLine(file.DelayedWindow) && ReadTimeOfDay(file.DelayedReminderTime) &&
+        file.DelayedReminderTime.find(' ') == std::string::npos)
+        text += std::string(kDelayedPrefix) + file.DelayedReminderTime + " " + file.DelayedWindow +
+                "\n";
     return text;
 }
 
 WatchFile ReadWatchFile(const std::string& text) {
     WatchFile file;
-    const std::size_t firstEnd = text.find('\n');
-    file.Watched = ReadWatchedText(text.substr(0, firstEnd));
-    if (firstEnd == std::string::npos)
-        return file;
-    const std::size_t secondEnd = text.find('\n', firstEnd + 1);
-    if (secondEnd == std::string::npos)
-        return file;  // a line cut short is no answer
-    const std::string second = text.substr(firstEnd + 1, secondEnd - firstEnd - 1);
-    if (second.rfind(kAnsweredPrefix, 0) == 0)
-        file.AnsweredWindow = second.substr(kAnsweredPrefix.size());
+    std::size_t end = text.find('\n');
+    file.Watched = ReadWatchedText(text.substr(0, end));
+    // Only whole lines count: one cut short is no answer.
+    while (end != std::string::npos) {
+        const std::size_t next = text.find('\n', end + 1);
+        if (next == std::string::npos)
+            break;
+        const std::string line = text.substr(end + 1, next - end - 1);
+        end = next;
+        if (line.rfind(kAnsweredPrefix, 0) == 0) {
+            file.AnsweredWindow = line.substr(kAnsweredPrefix.size());
+        } else if (line.rfind(kDelayedPrefix, 0) == 0) {
+            const std::string rest = line.substr(kDelayedPrefix.size());
+            const std::size_t blank = rest.find(' ');
+            if (blank == std::string::npos || !ReadTimeOfDay(rest.substr(0, blank)))
+                continue;
+            file.DelayedReminderTime = rest.substr(0, blank);
+            file.DelayedWindow = rest.substr(blank + 1);
+        }
+    }
     return file;
 }
 

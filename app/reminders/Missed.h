@@ -36,14 +36,19 @@ std::string MissedRemindersText(const std::vector<MissedReminder>& missed);
 std::string WatchedText(const LocalDateTime& moment);
 std::optional<LocalDateTime> ReadWatchedText(const std::string& text);
 
-// The whole state file: the moment on its first line and, when the user has answered the
-// watched reminder, "answered " and its window (ReminderWindowKey) on the second. A window
-// holding a line break is not kept.
+// The whole state file: the moment on its first line; then, when the user has answered the
+// watched reminder, "answered " and its window (ReminderWindowKey) on a line; and, while a delayed
+// reminder the user asked for is to come, "delayed ", its time of day, a blank and the window of
+// the appointment it belongs to. A window holding a line break is not kept; a line cut short,
+// or a delayed time that does not read as a time of day, is no answer.
 struct WatchFile {
     std::optional<LocalDateTime> Watched;
     std::string AnsweredWindow;
+    std::string DelayedReminderTime;
+    std::string DelayedWindow;
 };
-std::string WatchFileText(const LocalDateTime& moment, const std::string& answeredWindow);
+// `file.Watched` must hold the moment.
+std::string WatchFileText(const WatchFile& file);
 WatchFile ReadWatchFile(const std::string& text);
 
 // Seconds from `a` to `b` on the wall clock (negative when `b` is earlier).

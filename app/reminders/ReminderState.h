@@ -14,6 +14,7 @@ struct ReminderState {
     // A video reminder was started and the scanner has not yet ended it.
     bool ReminderVideoActive = false;
     // The time of day of an accepted delayed reminder ("09:15:00"); empty when none is pending.
+    // Kept in Brindle.watch with the watched appointment's window.
     std::string DelayedReminderTime;
     // The record whose heading the memo shows, while the memo is open; -1 otherwise.
     int MemoRecordIndex = -1;

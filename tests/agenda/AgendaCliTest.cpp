@@ -146,6 +146,53 @@ TEST_F(AgendaCli, TheProgramFolderIsTheExecutablesOwn) {
     EXPECT_EQ(r.Out, "2025-03-05  09:00-10:00  Dentist\n");
 }
 
+// The common commands load no iCalendar library (nor the ICU it brings), nor does an export
+// without series; import-ics, and an export whose series' rules are checked, load it from the
+// program's folder, and a copy of the program without it says so.
+TEST_F(AgendaCli, OnlyTheCalendarCommandsLoadTheICalendarLibrary) {
+    TempFolder work, singles;
+    WriteStore(singles, {{.StartTime = "09:00", .EndTime = "10:00", .EventDate = "5/03/2025"}});
+    const std::string ics =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\n"
+        "BEGIN:VEVENT\r\nUID:a\r\nDTSTAMP:20250101T000000Z\r\n"
+        "DTSTART;VALUE=DATE:20250310\r\nSUMMARY:Sale\r\nEND:VEVENT\r\n"
+        "END:VCALENDAR\r\n";
+    work.Write("sale.ics", Bytes(ics.begin(), ics.end()));
+    const std::string file = (work.Path() / "sale.ics").string();
+    const std::string folder = store.Path().string();
+    const std::string fresh = (work.Path() / "fresh").string();
+    struct Row {
+        std::vector<std::string> args;
+        bool loads;
+    };
+    const Row rows[] = {
+        {{"--folder", folder, "check"}, false},
+        {{"--folder", folder, "next"}, false},
+        {{"--folder", folder, "month", "2025-03"}, false},
+        {{"--folder", folder, "list", "30"}, false},
+        {{"--folder", singles.Path().string(), "export-ics"}, false},
+        {{"--folder", folder, "export-ics"}, true},
+        {{"--folder", fresh, "import-ics", file}, true},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> args = {"env", "LD_DEBUG=files", BRINDLE_AGENDA_EXE, "--today",
+                                         "2025-03-05"};
+        args.insert(args.end(), row.args.begin(), row.args.end());
+        const RunResult r = RunProgram(args);
+        EXPECT_EQ(r.Status, 0) << row.args.back() << ": " << r.Err.substr(r.Err.size() - 300);
+        for (const char* library : {"libical.so", "libicuuc.so"}) {
+            EXPECT_EQ(r.Err.find(library) != std::string::npos, row.loads)
+                << row.args.back() << " and " << library;
+        }
+    }
+    const std::filesystem::path copy = work.Path() / "brindle-agenda";
+    std::filesystem::copy_file(BRINDLE_AGENDA_EXE, copy);
+    const RunResult alone = RunProgram(
+        {copy.string(), "--folder", (work.Path() / "other").string(), "import-ics", file});
+    EXPECT_EQ(alone.Status, agenda::kExitUnreadable);
+    EXPECT_NE(alone.Err.find("cannot load the iCalendar half"), std::string::npos) << alone.Err;
+}
+
 TEST(AgendaCliErrors, BadInputGivesAMessageAndAStatus) {
     TempFolder good;
     WriteStore(good, {{.EventDate = "6/03/2025", .Heading = "x"}});
@@ -186,6 +233,7 @@ TEST(AgendaCliErrors, BadInputGivesAMessageAndAStatus) {
         {{"--folder", g, "list", "1", "2"}, 2, "unexpected argument '2'"},
         {{"--folder", g, "frobnicate"}, 2, "unknown command 'frobnicate'"},
         {{"--folder", g, "--frob", "next"}, 2, "unknown option '--frob'"},
+        {{"--folder", g, "--floating", "list"}, 2, "--floating is for export-ics only"},
         {{"--folder", g}, 2, "no command given"},
         {{"--folder", g, "--json", "check"}, 2, "check has no JSON output"},
         {{"--folder"}, 2, "--folder needs a value"},

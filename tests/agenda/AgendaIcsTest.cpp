@@ -46,19 +46,30 @@ TEST(AgendaIcs, RuleOnlyWhenItGivesExactlyTheStoredDays) {
         std::optional<std::string> rule;
     };
     const Row rows[] = {
-        {{2025y / 3 / 3, 2025y / 3 / 10, 2025y / 3 / 17, 2025y / 3 / 24},
-         "FREQ=WEEKLY;INTERVAL=1;COUNT=4"},
-        {{2024y / 3 / 1, 2024y / 3 / 15, 2024y / 3 / 29}, "FREQ=WEEKLY;INTERVAL=2;COUNT=3"},
-        {{2024y / 1 / 30, 2024y / 1 / 31, 2024y / 2 / 1}, "FREQ=DAILY;INTERVAL=1;COUNT=3"},
+        {{2025y / 3 / 3, 2025y / 3 / 10, 2025y / 3 / 17, 2025y / 3 / 24}, "FREQ=WEEKLY;COUNT=4"},
+        {{2024y / 3 / 1, 2024y / 3 / 15, 2024y / 3 / 29}, "FREQ=WEEKLY;COUNT=3;INTERVAL=2"},
+        {{2024y / 1 / 30, 2024y / 1 / 31, 2024y / 2 / 1}, "FREQ=DAILY;COUNT=3"},
         // The program's months: the 31st returns in every month that has one, the last day in
-        // the others; from the 30th February is passed on its last day, which no rule gives.
-        {{2024y / 1 / 31, 2024y / 2 / 29, 2024y / 3 / 31},
-         "FREQ=MONTHLY;INTERVAL=1;BYMONTHDAY=-1;COUNT=3"},
-        {{2025y / 1 / 30, 2025y / 2 / 28, 2025y / 3 / 30}, std::nullopt},
-        {{2025y / 1 / 15, 2025y / 2 / 15, 2025y / 3 / 15}, "FREQ=MONTHLY;INTERVAL=1;COUNT=3"},
-        {{2024y / 2 / 29, 2025y / 2 / 28},
-         "FREQ=YEARLY;INTERVAL=1;BYMONTH=2;BYMONTHDAY=-1;COUNT=2"},
-        {{2024y / 5 / 4, 2025y / 5 / 4, 2026y / 5 / 4}, "FREQ=YEARLY;INTERVAL=1;COUNT=3"},
+        // the others; from the 29th or 30th a shorter month is passed on its last day.
+        {{2024y / 1 / 31, 2024y / 2 / 29, 2024y / 3 / 31}, "FREQ=MONTHLY;COUNT=3;BYMONTHDAY=-1"},
+        {{2025y / 1 / 30, 2025y / 2 / 28, 2025y / 3 / 30},
+         "FREQ=MONTHLY;COUNT=3;BYMONTHDAY=30,-1;BYSETPOS=1"},
+        {{2024y / 1 / 30, 2024y / 2 / 29, 2024y / 3 / 30, 2024y / 4 / 30},
+         "FREQ=MONTHLY;COUNT=4;BYMONTHDAY=30,-1;BYSETPOS=1"},
+        {{2025y / 1 / 29, 2025y / 2 / 28, 2025y / 3 / 29},
+         "FREQ=MONTHLY;COUNT=3;BYMONTHDAY=29,-1;BYSETPOS=1"},
+        {{2024y / 12 / 30, 2025y / 2 / 28, 2025y / 4 / 30},
+         "FREQ=MONTHLY;COUNT=3;INTERVAL=2;BYMONTHDAY=30,-1;BYSETPOS=1"},
+        {{2025y / 4 / 30, 2025y / 5 / 30, 2025y / 6 / 30}, "FREQ=MONTHLY;COUNT=3"},
+        {{2025y / 12 / 30, 2026y / 1 / 30, 2026y / 2 / 28},
+         "FREQ=MONTHLY;COUNT=3;BYMONTHDAY=30,-1;BYSETPOS=1"},
+        {{2024y / 2 / 29, 2025y / 2 / 28, 2026y / 2 / 28, 2027y / 2 / 28, 2028y / 2 / 29},
+         "FREQ=YEARLY;COUNT=5;BYMONTHDAY=-1;BYMONTH=2"},
+        // The 30th and then the 31st: no rule.
+        {{2025y / 1 / 30, 2025y / 2 / 28, 2025y / 3 / 31}, std::nullopt},
+        {{2025y / 1 / 15, 2025y / 2 / 15, 2025y / 3 / 15}, "FREQ=MONTHLY;COUNT=3"},
+        {{2024y / 2 / 29, 2025y / 2 / 28}, "FREQ=YEARLY;COUNT=2;BYMONTHDAY=-1;BYMONTH=2"},
+        {{2024y / 5 / 4, 2025y / 5 / 4, 2026y / 5 / 4}, "FREQ=YEARLY;COUNT=3"},
         // A date of the series replaced by a later save leaves a gap.
         {{2025y / 3 / 3, 2025y / 3 / 10, 2025y / 3 / 24}, std::nullopt},
     };
@@ -147,13 +158,17 @@ TEST(AgendaIcs, KhalListsEachStoresDaysAndKeepsBothOfASharedDate) {
                                .AllDay = 1,
                                .EventDate = "25/03/2025",
                                .Heading = "Haircut"}});
+    const PinnedZone utc("UTC");
     const RunResult icsA = RunAgenda(storeA.Path(), {"export-ics"});
     const RunResult icsB = RunAgenda(storeB.Path(), {"export-ics"});
     ASSERT_EQ(icsA.Status, 0) << icsA.Err;
     ASSERT_EQ(icsB.Status, 0) << icsB.Err;
     EXPECT_NE(icsA.Out.find("RRULE:FREQ=WEEKLY;COUNT=4\r\n"), std::string::npos) << icsA.Out;
-    EXPECT_NE(icsA.Out.find("RDATE;VALUE=DATE:20250228\r\n"), std::string::npos) << icsA.Out;
-    EXPECT_NE(icsA.Out.find("RECURRENCE-ID:20250311T180000\r\n"), std::string::npos) << icsA.Out;
+    EXPECT_NE(icsA.Out.find("RRULE:FREQ=MONTHLY;COUNT=3;BYMONTHDAY=30,-1;BYSETPOS=1\r\n"),
+              std::string::npos)
+        << icsA.Out;
+    EXPECT_NE(icsA.Out.find("RECURRENCE-ID;TZID=UTC:20250311T180000\r\n"), std::string::npos)
+        << icsA.Out;
     // Each store's UIDs carry its own id, kept in the folder.
     for (const auto& [store, ics] : {std::pair{&storeA, &icsA}, std::pair{&storeB, &icsB}}) {
         const Bytes id = store->Read(agenda::kStoreIdFileName);
@@ -264,7 +279,8 @@ std::string WithoutIdAndStamp(const std::string& ics) {
 // Brindle's own export imported into a new folder gives the same data files, byte for byte, and
 // exports again as it was (but for the new store's id): series with a rule, with RDATEs and with
 // an override, the calendar's own 29/02/2100, a text that is no UTF-8, the main video record,
-// a series in the year 5000.
+// a series in the year 5000; in the floating form and with the times in a zone that changes
+// to summer time.
 TEST(AgendaIcs, ExportImportExportLosesNothing) {
     std::vector<AppointmentRecord> records = test::SampleStore();
     std::vector<AppointmentRecord> rent = Series({.StartTime = "00:00",
@@ -292,28 +308,41 @@ TEST(AgendaIcs, ExportImportExportLosesNothing) {
             {"2/01/5000", "9/01/5000"}));
     SettingsRecord settings = test::kSampleSettings;
     settings.LastSeriesNumber = 9;
-    TempFolder store;
-    test::WriteStore(store, records, settings);
-    const RunResult first = RunAgenda(store.Path(), {"export-ics"});
-    ASSERT_EQ(first.Status, 0) << first.Err;
-    EXPECT_NE(first.Out.find("DTSTART:50000102T070000\r\nDTEND:50000102T073000\r\n"
-                             "RDATE:50000109T070000\r\n"),
-              std::string::npos);
+    for (const std::string zone : {"", "Europe/Berlin"}) {
+        SCOPED_TRACE(zone);
+        // brindle-agenda in that zone; the floating form without one.
+        auto agenda = [&](const std::filesystem::path& folder, std::vector<std::string> args) {
+            if (zone.empty() && args[0] == "export-ics")
+                args.insert(args.begin(), "--floating");
+            args.insert(args.begin(), {"env", "TZ=" + (zone.empty() ? "UTC" : zone),
+                                       BRINDLE_AGENDA_EXE, "--folder", folder.string()});
+            return RunProgram(args);
+        };
+        const std::string tzid = zone.empty() ? "" : ";TZID=" + zone;
+        TempFolder store;
+        test::WriteStore(store, records, settings);
+        const RunResult first = agenda(store.Path(), {"export-ics"});
+        ASSERT_EQ(first.Status, 0) << first.Err;
+        EXPECT_NE(first.Out.find("DTSTART" + tzid + ":50000102T070000\r\nDTEND" + tzid +
+                                 ":50000102T073000\r\nRDATE" + tzid + ":50000109T070000\r\n"),
+                  std::string::npos);
+        EXPECT_EQ(first.Out.find("BEGIN:VTIMEZONE") != std::string::npos, !zone.empty());
 
-    TempFolder work, parent;
-    work.Write("store.ics", AsBytes(first.Out));
-    const std::filesystem::path copy = parent.Path() / "copy";
-    const RunResult imported =
-        RunAgenda(copy, {"import-ics", (work.Path() / "store.ics").string()});
-    ASSERT_EQ(imported.Status, 0) << imported.Out << imported.Err;
-    EXPECT_EQ(test::ReadText(copy / kAppointmentFileName),
-              test::ReadText(store.Path() / kAppointmentFileName));
-    EXPECT_EQ(test::ReadText(copy / kSettingsFileName),
-              test::ReadText(store.Path() / kSettingsFileName));
-    const RunResult second = RunAgenda(copy, {"export-ics"});
-    ASSERT_EQ(second.Status, 0) << second.Err;
-    EXPECT_NE(second.Out, first.Out);  // another store, other UIDs
-    EXPECT_EQ(WithoutIdAndStamp(second.Out), WithoutIdAndStamp(first.Out));
+        TempFolder work, parent;
+        work.Write("store.ics", AsBytes(first.Out));
+        const std::filesystem::path copy = parent.Path() / "copy";
+        const RunResult imported =
+            agenda(copy, {"import-ics", (work.Path() / "store.ics").string()});
+        ASSERT_EQ(imported.Status, 0) << imported.Out << imported.Err;
+        EXPECT_EQ(test::ReadText(copy / kAppointmentFileName),
+                  test::ReadText(store.Path() / kAppointmentFileName));
+        EXPECT_EQ(test::ReadText(copy / kSettingsFileName),
+                  test::ReadText(store.Path() / kSettingsFileName));
+        const RunResult second = agenda(copy, {"export-ics"});
+        ASSERT_EQ(second.Status, 0) << second.Err;
+        EXPECT_NE(second.Out, first.Out);  // another store, other UIDs
+        EXPECT_EQ(WithoutIdAndStamp(second.Out), WithoutIdAndStamp(first.Out));
+    }
 }
 
 // Another store's series comes into a store that has series of its own under a new number, so

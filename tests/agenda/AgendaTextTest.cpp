@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <libical/ical.h>
 
 #include "agenda/Agenda.h"
 #include "agenda/ICalendar.h"
@@ -84,6 +85,36 @@ TEST(AgendaText, FoldingKeepsLinesShortAndCharactersWhole) {
                 EXPECT_EQ(unfolded, line) << piece << length;
             }
         }
+}
+
+// The standard properties fold where libical folds them (the export was once written by it, and
+// keeps its bytes), but for one fault: a line whose rest is 73 octets libical cuts between the
+// CR and the LF of its end, leaving a stray CR and a continuation line of nothing.
+TEST(AgendaText, StandardPropertiesFoldAsLibicalDoes) {
+    int lineEnds = 0;
+    for (const std::string piece : {"a", "é", "日", "🎉", "a b", "x;y", "k:v", "ab日 ", "\\n,"}) {
+        for (std::size_t length = 1; length <= 240; ++length) {
+            std::string text;
+            while (text.size() < length)
+                text += piece;
+            std::string safe;
+            IcsText(text, safe);
+            icalproperty* p = icalproperty_new_summary(safe.c_str());
+            char* written = icalproperty_as_ical_string_r(p);
+            const std::string libical = written;
+            icalmemory_free_buffer(written);
+            icalproperty_free(p);
+            const std::string ours = IcsPropertyText("SUMMARY", text);
+            const std::size_t cut = libical.find("\r\r\n \n");
+            if (cut == std::string::npos) {
+                EXPECT_EQ(ours, libical) << piece << " " << length;
+                continue;
+            }
+            ++lineEnds;
+            EXPECT_EQ(ours, libical.substr(0, cut) + "\r\n") << piece << " " << length;
+        }
+    }
+    EXPECT_GT(lineEnds, 0);
 }
 
 TEST(AgendaText, StoredDatesAndTimes) {

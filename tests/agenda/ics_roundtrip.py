@@ -13,7 +13,7 @@ import struct
 import sys
 
 import icalendar
-from dateutil import rrule
+from dateutil import rrule, tz
 
 problems = []
 
@@ -52,9 +52,17 @@ def values(component, name):
     return [str(v) for v in value] if isinstance(value, list) else [str(value)]
 
 
+def wall(value):
+    """A time as the local wall clock shows it: a zoned one moved into the local zone (the one the
+    store was exported in), a floating one as it is."""
+    if isinstance(value, dt.datetime) and value.tzinfo is not None:
+        return value.astimezone(tz.tzlocal()).replace(tzinfo=None)
+    return value
+
+
 def days_of(c):
     """The days a VEVENT occurs on: DTSTART, its RRULE and its RDATEs."""
-    start = c.decoded("DTSTART")
+    start = wall(c.decoded("DTSTART"))
     first = start if isinstance(start, dt.datetime) else dt.datetime(start.year, start.month,
                                                                       start.day)
     found = {first.date()}
@@ -131,8 +139,8 @@ def main():
             if day not in days_of(c):
                 fail(f"{where}: {day} is none of the event's days {sorted(days_of(c))}")
             # The times, on the event's own first day.
-            start = c.decoded("DTSTART")
-            end = c.decoded("DTEND") if "DTEND" in c else None
+            start = wall(c.decoded("DTSTART"))
+            end = wall(c.decoded("DTEND")) if "DTEND" in c else None
             first = start.date() if isinstance(start, dt.datetime) else start
             day = first
             begins, ends = time_of_day(r["startTime"]), time_of_day(r["endTime"])

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "GuiApp.h"
+#include "qt/FfProbe.h"
 #include "qt/player/QtMoviePlayer.h"
 
 namespace brindle::qt {
@@ -81,7 +82,7 @@ class PlayerTest : public ::testing::Test {
 
 struct ClipCase {
     const char* file;
-    double minDuration;  // the backend drops the tail of a program stream
+    double minDuration;
 };
 
 void PrintTo(const ClipCase& clip, std::ostream* out) {
@@ -138,10 +139,49 @@ TEST_P(PlayerClipTest, LoadsAtOnceThenPlaysPausesAndEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, PlayerClipTest,
-                         ::testing::Values(ClipCase{"clip.mpg", 1.2}, ClipCase{"clip.avi", 1.9}),
+                         ::testing::Values(ClipCase{"clip.mpg", 1.95}, ClipCase{"clip.avi", 1.9}),
                          [](const auto& info) {
                              return std::string(info.param.file).substr(5, 3);
                          });
+
+// A clip's length is the whole clip in every container, with sound and without, as the file's
+// own time stamps give it: the media stack's figure for an MPEG program stream leaves out the
+// last half second or more.
+TEST_F(PlayerTest, EveryContainerGivesTheClipsWholeLength) {
+    struct Row {
+        const char* file;
+        const char* codecs;
+        bool sound;
+    };
+    const Row rows[] = {
+        {"whole.avi", "-c:v mpeg4 -c:a mp3", true},
+        {"whole.mp4", "-c:v libx264 -c:a aac", true},
+        {"whole.webm", "-c:v libvpx -c:a libvorbis", true},
+        {"whole.wmv", "-c:v wmv2 -c:a wmav2", true},
+        {"whole-mpeg1.mpg", "-c:v mpeg1video -c:a mp2", true},
+        {"whole-pictures.mpg", "-c:v mpeg2video -bf 2", false},
+        {"whole-mpeg2.mpg", "-c:v mpeg2video -c:a mp2", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        Make(std::string("ffmpeg -loglevel error -y -f lavfi -i testsrc=size=160x120:rate=25:"
+                         "duration=2 ") +
+                 (row.sound ? "-f lavfi -i sine=frequency=440:duration=2 " : "") + row.codecs,
+             row.file);
+        Load(row.file);
+        const double probed = test::Probed(Path(row.file), "duration");
+        ASSERT_GT(probed, 1.5);
+        // Give or take what a container adds (a frame of sound, a preroll).
+        EXPECT_NEAR(player_->Duration(), probed, 0.05);
+    }
+    // The last part plays: the end comes at the length.
+    player_->SetPos(1.0);
+    player_->Play();
+    ASSERT_TRUE(WaitUntil([&] { return ends_ > 0; }, 3000));
+    EXPECT_NEAR(player_->GetPos(), player_->Duration(), 0.05);
+    ASSERT_FALSE(positions_.empty());
+    EXPECT_GT(positions_.back(), player_->Duration() - 0.3);
+}
 
 TEST_F(PlayerTest, SeeksBeforePlayAndRestartsAfterTheEnd) {
     Load("clip.avi");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -12,6 +13,10 @@
 
 #include "about/AboutForm.h"
 #include "calendar/CalendarDesign.h"
+#include "editor/EditorForm.h"
+#include "events/EditorEvents.h"
+#include "events/Preferences.h"
+#include "events/TrayMenu.h"
 #include "gui/GuiApp.h"
 #include "gui/ProgramUnderTest.h"
 #include "gui/Wait.h"
@@ -21,6 +26,7 @@
 #include "qt/CalendarWindowWidget.h"
 #include "qt/ProgramHost.h"
 #include "qt/artwork/Artwork.h"
+#include "qt/player/QtMoviePlayer.h"
 
 // Xlib's macros clash with Qt's names: include it after Qt.
 #include <X11/Xlib.h>
@@ -72,8 +78,10 @@ struct TrayAndAboutInProcess : ::testing::Test {
         GuiApp();
         if (!probe.Connected())
             GTEST_SKIP() << "no X display";
-        host = std::make_unique<qt::ProgramHost>(QString::fromStdString(copy.Folder().string()),
-                                                 nullptr);
+        // With a player: the editor needs one.
+        host = std::make_unique<qt::ProgramHost>(
+            QString::fromStdString(copy.Folder().string()),
+            [](QWidget* window) { return std::make_unique<qt::QtMoviePlayer>(window); });
         ASSERT_TRUE(host->Start());
         window = qobject_cast<qt::CalendarWindowWidget*>(
             host->WindowOf(*host->program().CalendarWindow));
@@ -82,6 +90,17 @@ struct TrayAndAboutInProcess : ::testing::Test {
     }
     void TearDown() override { host.reset(); }
 
+    // The tray icon once the tray host shows it, or null.
+    QSystemTrayIcon* DockedIcon() {
+        QSystemTrayIcon* icon = nullptr;
+        WaitUntil(
+            [&] {
+                icon = window->TrayIcon();
+                return icon && probe.DockedTrayIcons() >= 1 && icon->geometry().isValid();
+            },
+            5000);
+        return icon && icon->geometry().isValid() ? icon : nullptr;
+    }
     QWidget* WindowOfForm(const char* name) {
         const Form* form = host->program().forms.Find(name);
         return form ? host->WindowOf(*form) : nullptr;
@@ -97,13 +116,8 @@ struct TrayAndAboutInProcess : ::testing::Test {
 TEST_F(TrayAndAboutInProcess, ARightClickOnTheTrayIconOpensTheMenuAndAboutOpensTheAboutBox) {
     if (!probe.TrayHostRunning())
         GTEST_SKIP() << "no tray host";
-    QSystemTrayIcon* icon = nullptr;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            icon = window->TrayIcon();
-            return icon && probe.DockedTrayIcons() >= 1 && icon->geometry().isValid();
-        },
-        5000));
+    QSystemTrayIcon* icon = DockedIcon();
+    ASSERT_NE(icon, nullptr);
     const unsigned long root = ScreenRoot();
 
     // A left click does nothing; a right click opens the menu with its six items in order.
@@ -153,6 +167,60 @@ TEST_F(TrayAndAboutInProcess, ARightClickOnTheTrayIconOpensTheMenuAndAboutOpensT
     EXPECT_TRUE(WaitUntil([&] { return WindowOfForm("frmAbout") == nullptr; }, 3000));
     EXPECT_TRUE(probe.WaitUntilGone(QStringLiteral("frmAbout"), 3000));
     EXPECT_TRUE(window->isVisible());
+}
+
+// The menu opens over every dialog, by a right click on the docked icon: "Minimise" closes the
+// dialog and hides the window, "Maximise" brings the window back.
+TEST_F(TrayAndAboutInProcess, TheTrayMenuWorksOverEveryDialog) {
+    if (!probe.TrayHostRunning())
+        GTEST_SKIP() << "no tray host";
+    QSystemTrayIcon* icon = DockedIcon();
+    ASSERT_NE(icon, nullptr);
+    const unsigned long root = ScreenRoot();
+    QMenu* menu = window->TrayMenu();
+    // Opens the menu with a right click on the icon and picks `item` with the mouse.
+    auto choose = [&](const char* item) {
+        x.Click(root, icon->geometry().center(), 3);
+        ASSERT_TRUE(WaitUntil([&] { return menu->isVisible(); }, 3000)) << item;
+        QAction* action = menu->findChild<QAction*>(QString::fromLatin1(item));
+        ASSERT_NE(action, nullptr);
+        x.Click(root, menu->mapToGlobal(menu->actionGeometry(action).center()), 1);
+        EXPECT_TRUE(WaitUntil([&] { return !menu->isVisible(); }, 3000)) << item;
+    };
+    struct Row {
+        const char* dialog;
+        void (*open)(Program&);
+    };
+    const Row rows[] = {
+        {kEditorFormName, [](Program& p) { OnDaySelectDblClick(p, 9); }},
+        {"frmAbout", [](Program& p) { OnTrayMenuItem(p, "mnuAboutItem"); }},
+        {kPreferencesFormName, [](Program& p) { OnPreferencesPictureClick(p); }},
+        {"frmAbout",  // over the editor: both close
+         [](Program& p) {
+             OnDaySelectDblClick(p, 9);
+             OnTrayMenuItem(p, "mnuAboutItem");
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.dialog);
+        host->Dispatch(row.open);
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                QWidget* w = WindowOfForm(row.dialog);
+                return w && w->isVisible() && QApplication::activeModalWidget() == w;
+            },
+            3000));
+        ASSERT_TRUE(probe.WaitForRole(QString::fromLatin1(row.dialog), 3000).has_value());
+
+        choose("mnuMinimiseItem");
+        EXPECT_TRUE(WaitUntil([&] { return WindowOfForm(row.dialog) == nullptr; }, 3000));
+        EXPECT_TRUE(probe.WaitUntilGone(QString::fromLatin1(row.dialog), 3000));
+        EXPECT_TRUE(WaitUntil([&] { return !window->isVisible(); }, 3000));
+        EXPECT_EQ(host->program().forms.LoadedNames(), (std::vector<std::string>{"LargeForm"}));
+
+        choose("mnuMaxItem");
+        EXPECT_TRUE(WaitUntil([&] { return window->isVisible(); }, 3000));
+    }
 }
 
 TEST_F(TrayAndAboutInProcess, AltPOnThePreferencesEndsTheProgramTheWayExitDoes) {

@@ -70,9 +70,11 @@ TEST(DataHome, AnotherUsersProgramFolderKeepsTheStoreInTheUsersHome) {
     home.Write("one.ics", Bytes(ics.begin(), ics.end()));
     ASSERT_EQ(::chown((home.Path() / "one.ics").c_str(), kNobody, kNobody), 0);
     const auto asNobody = [&](std::vector<std::string> args) {
-        std::vector<std::string> argv = {"setpriv", "--reuid=65534", "--regid=65534",
-                                          "--clear-groups", "env", "-u", "XDG_DATA_HOME",
-                                          "HOME=" + home.Path().string(), agenda.string()};
+        std::vector<std::string> argv = {"setpriv",       "--reuid=65534",
+                                         "--regid=65534", "--clear-groups",
+                                         "env",           "-u",
+                                         "XDG_DATA_HOME", "HOME=" + home.Path().string(),
+                                         agenda.string()};
         argv.insert(argv.end(), args.begin(), args.end());
         return test::RunProgram(argv);
     };

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "qt/FfProbe.h"
 #include "qt/player/StreamStart.h"
 
 namespace brindle::qt {
@@ -120,20 +121,6 @@ TEST_F(StreamStartTest, HandMadeStreams) {
     EXPECT_EQ(MpegStreamStart((dir_.path() + "/missing.mpg").toStdString()), 0.0);
 }
 
-// What ffprobe says of a file, as a number; negative when it cannot tell.
-double ProbedStart(const std::string& path) {
-    const std::string command =
-        "ffprobe -v error -show_entries format=start_time -of csv=p=0 '" + path + "' 2>/dev/null";
-    FILE* out = popen(command.c_str(), "r");
-    if (!out)
-        return -1;
-    double start = -1;
-    if (std::fscanf(out, "%lf", &start) != 1)
-        start = -1;
-    pclose(out);
-    return start;
-}
-
 TEST_F(StreamStartTest, FilesMadeByFfmpeg) {
     if (std::system("ffmpeg -version >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "ffmpeg is not installed";
@@ -144,6 +131,7 @@ TEST_F(StreamStartTest, FilesMadeByFfmpeg) {
     const Row rows[] = {
         {"mpeg1.mpg", "-c:v mpeg1video -c:a mp2 -f mpeg"},
         {"mpeg2-bframes.mpg", "-c:v mpeg2video -bf 2 -c:a mp2 -f vob"},
+        {"pictures.mpg", "-c:v mpeg2video -an -f mpeg"},  // ends with its last picture
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -153,9 +141,11 @@ TEST_F(StreamStartTest, FilesMadeByFfmpeg) {
             "-f lavfi -i sine=frequency=440:sample_rate=44100 -t 1 " + row.options + " '" + path +
             "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
-        const double probed = ProbedStart(path);
+        const double probed = test::Probed(path, "start_time");
         ASSERT_GT(probed, 0.1);  // such files do not start at 0
         EXPECT_NEAR(MpegStreamStart(path), probed, 1e-6);
+        // The last frame ends where ffprobe's length, counted from that start, ends.
+        EXPECT_NEAR(MpegStreamEnd(path), probed + test::Probed(path, "duration"), 1e-3);
     }
     // Another container is not read at all.
     const std::string avi = (dir_.path() + "/clip.avi").toStdString();
@@ -165,6 +155,7 @@ TEST_F(StreamStartTest, FilesMadeByFfmpeg) {
                               .c_str()),
               0);
     EXPECT_EQ(MpegStreamStart(avi), 0.0);
+    EXPECT_EQ(MpegStreamEnd(avi), 0.0);
 }
 
 }  // namespace

@@ -127,25 +127,42 @@ TEST(MissedReminderRule, OnlyWholeWindowsBetweenTheTwoMoments) {
         EXPECT_FALSE(ReadWatchedText(bad)) << bad;
 }
 
-TEST(WatchFileText, TheAnsweredWindowRidesOnItsOwnLineAndOnlyWhole) {
+TEST(WatchFileText, TheAnswerAndTheDelayedReminderRideOnLinesOfTheirOwnAndOnlyWhole) {
     using namespace std::chrono;
     const LocalDateTime at{2025y / 3 / 10, hours{9} + minutes{5}};
     const std::string window = "10/03/2025|09:00|12:00|1";
-    EXPECT_EQ(WatchFileText(at, ""), "2025-03-10 09:05:00\n");
-    EXPECT_EQ(WatchFileText(at, window), "2025-03-10 09:05:00\nanswered " + window + "\n");
-    EXPECT_EQ(WatchFileText(at, "a\nb"), "2025-03-10 09:05:00\n");  // a key no line can hold
+    const std::string moment = "2025-03-10 09:05:00\n";
+    EXPECT_EQ(WatchFileText({at, "", "", ""}), moment);
+    EXPECT_EQ(WatchFileText({at, window, "", ""}), moment + "answered " + window + "\n");
+    EXPECT_EQ(WatchFileText({at, "", "09:15:00", window}),
+              moment + "delayed 09:15:00 " + window + "\n");
+    EXPECT_EQ(WatchFileText({at, window, "09:15:00", window}),
+              moment + "answered " + window + "\ndelayed 09:15:00 " + window + "\n");
+    // What no line can hold, or no reading could give back, is not written.
+    EXPECT_EQ(WatchFileText({at, "a\nb", "", ""}), moment);
+    EXPECT_EQ(WatchFileText({at, "", "09:15:00", "a\rb"}), moment);
+    EXPECT_EQ(WatchFileText({at, "", "soon", window}), moment);
+    EXPECT_EQ(WatchFileText({at, "", "09:15:00", ""}), moment);
     struct Row {
         std::string text;
         bool watched;
         std::string answered;
+        std::string delayed;
+        std::string delayedWindow;
     };
     const Row rows[] = {
-        {WatchFileText(at, window), true, window},
-        {"2025-03-10 09:05:00\n", true, ""},
-        {"2025-03-10 09:05:00", true, ""},  // as an earlier version wrote it, cut short
-        {"2025-03-10 09:05:00\nanswered " + window, true, ""},  // the answer cut short
-        {"2025-03-10 09:05:00\nsomething else\n", true, ""},
-        {"garbage\nanswered " + window + "\n", false, window},
+        {WatchFileText({at, window, "", ""}), true, window, "", ""},
+        {WatchFileText({at, window, "09:15:00", window}), true, window, "09:15:00", window},
+        {moment + "delayed 09:15:00 " + window + "\nanswered " + window + "\n", true, window,
+         "09:15:00", window},
+        {moment, true, "", "", ""},
+        {"2025-03-10 09:05:00", true, "", "", ""},  // as an earlier version wrote it, cut short
+        {moment + "answered " + window, true, "", "", ""},  // the answer cut short
+        {moment + "delayed 09:15:00 " + window, true, "", "", ""},
+        {moment + "delayed 09:15:00\n", true, "", "", ""},  // no window
+        {moment + "delayed 9.15 " + window + "\n", true, "", "", ""},
+        {moment + "something else\n", true, "", "", ""},
+        {"garbage\nanswered " + window + "\n", false, window, "", ""},
     };
     for (const Row& row : rows) {
         const WatchFile file = ReadWatchFile(row.text);
@@ -154,6 +171,8 @@ TEST(WatchFileText, TheAnsweredWindowRidesOnItsOwnLineAndOnlyWhole) {
             EXPECT_EQ(*file.Watched, at) << row.text;
         }
         EXPECT_EQ(file.AnsweredWindow, row.answered) << row.text;
+        EXPECT_EQ(file.DelayedReminderTime, row.delayed) << row.text;
+        EXPECT_EQ(file.DelayedWindow, row.delayedWindow) << row.text;
     }
 }
 

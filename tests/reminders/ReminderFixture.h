@@ -11,6 +11,8 @@
 #include "events/Events.h"
 #include "events/ReminderEvents.h"
 #include "events/ReminderWatch.h"
+#include "events/Settings.h"
+#include "events/Startup.h"
 #include "fakes/CalendarFixture.h"
 #include "fakes/FakePlayer.h"
 #include "reminders/Memo.h"
@@ -62,28 +64,29 @@ struct ReminderFixture : CalendarFixture {
         records.push_back(r);
         return records.back();
     }
-    // The records into the store (with the blank spare) and the watched appointment chosen
-    // anew, as closing the editor does.
+    // The records into the store (with the blank spare) and its files, and the watched
+    // appointment chosen anew, as saving in the editor and closing it do.
     void Store() {
         std::vector<AppointmentRecord> all = records;
         all.emplace_back();
         program.Store.Appointments = AppointmentList(all);
         program.Settings.AppointmentCount = static_cast<std::int16_t>(records.size());
+        SaveAppointments(program);
         ResetReminderWatch();
     }
     void ResetReminderWatch() { brindle::RechooseWatchedAppointment(program); }
-    // The program ended and started again: the store as the test stored it, the reminder state
-    // afresh but for what Brindle.watch kept, no memo.
+    // The program ended without a word (every window gone, nothing saved on the way out) and
+    // started again on its folder: what it knows comes from the files alone.
     void Restart() {
-        if (Memo())
-            program.forms.Unload(kMemoFormName);
+        for (const std::string& name : program.forms.LoadedNames())
+            program.forms.Unload(name);
         program.forms.Collect();
+        program.CalendarWindow = nullptr;
         program.Reminders = ReminderState{};
-        std::vector<AppointmentRecord> all = records;
-        all.emplace_back();
-        program.Store.Appointments = AppointmentList(all);
-        RefreshNextAppointment(program.Next, program.Store.Appointments, Today());
-        WatchForMissedReminders(program, true);
+        program.Player = PlayerFlags{};
+        program.Editor = EditorState{};
+        RunStartup(program);
+        Window().MoviePlayer = &player;
     }
     void Tick() { OnCalendarTick(program); }
     void TickAt(int hour, int minute, int second, int day = 10) {

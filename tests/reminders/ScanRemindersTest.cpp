@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "events/PlayerNotifications.h"
 #include "events/Preferences.h"
 #include "playback/PlayerControl.h"
+#include "reminders/Missed.h"
 #include "reminders/ReminderFixture.h"
 #include "reminders/Scanner.h"
 
@@ -259,41 +261,55 @@ TEST_F(ScanReminders, NoClosesTheWindowUntilTheWatchIsChosenAnew) {
     EXPECT_TRUE(MemoShown());
 }
 
-// Choosing the watched appointment anew (closing the editor or the preferences) after No lets it
-// fire again inside its window, even where nothing moved its start.
+// The ways the user chooses the watched appointment anew.
+struct Rechoice {
+    const char* what;
+    void (*choose)(Program&);
+};
+const Rechoice kRechoices[] = {
+    {"the editor opened on its day and closed",
+     [](Program& p) {
+         OnDaySelectDblClick(p, 9);
+         OnEditorClose(p);
+     }},
+    {"the editor opened on another day and closed",
+     [](Program& p) {
+         OnDaySelectDblClick(p, 11);
+         OnEditorClose(p);
+     }},
+    {"the preferences cancelled",
+     [](Program& p) {
+         OnPreferencesPictureClick(p);
+         OnPreferencesCancel(p);
+     }},
+    {"the preferences confirmed",
+     [](Program& p) {
+         OnPreferencesPictureClick(p);
+         OnPreferencesEnter(p);
+     }},
+};
+
+// After No the window is closed; choosing the watched appointment anew restores it, and while the
+// time is still inside it the reminder fires again at once.
 TEST_F(ScanReminders, AfterNoAReChoiceFiresTheReminderAgain) {
-    struct Row {
-        const char* what;
-        void (*choose)(Program&);
-    };
-    const Row rows[] = {
-        {"the editor opened on its day and closed",
-         [](Program& p) {
-             OnDaySelectDblClick(p, 9);
-             OnEditorClose(p);
-         }},
-        {"the preferences closed",
-         [](Program& p) {
-             OnPreferencesPictureClick(p);
-             OnPreferencesCancel(p);
-         }},
-    };
-    for (const Row& row : rows) {
+    for (const Rechoice& row : kRechoices) {
         SCOPED_TRACE(row.what);
         records.resize(1);
         Add(10, "09:00", "12:00", true, true);
         Store();
         player.Calls.clear();
         TickAt(9, 0, 0);
+        ASSERT_TRUE(MemoShown());
         At(9, 5, 0);
         t.desktop.YesNoAnswers = {false};
         OnMemoClick(program);
         TickAt(9, 5, 1);
         ASSERT_FALSE(MemoShown());
+        ASSERT_EQ(Plays(), 1);
+        At(9, 5, 30);
         row.choose(program);
         program.forms.Collect();
-        program.Reminders.DelayedReminderTime.clear();  // fire on the next tick, not at 09:15
-        TickAt(9, 6, 0);
+        TickAt(9, 5, 31);
         EXPECT_EQ(Plays(), 2);
         EXPECT_TRUE(MemoShown());
         if (Memo())
@@ -303,27 +319,29 @@ TEST_F(ScanReminders, AfterNoAReChoiceFiresTheReminderAgain) {
 }
 
 // An answered reminder stays answered across a restart inside its window; one the user has not
-// answered (or asked to see again) fires again.
+// answered fires again at once, and one the user asked to see again comes at the time chosen.
 TEST_F(ScanReminders, ARestartInsideAnAnsweredWindowFiresNothingAnUnansweredOneFires) {
     struct Row {
         const char* what;
         int snooze;
         std::vector<bool> answers;  // empty: the memo is not clicked
-        bool firesAfterRestart;
+        bool firesAt0902;
+        bool firesAt0911;
     };
     const Row rows[] = {
-        {"No", 10, {false}, false},
-        {"seen with delayed reminders off", 0, {}, false},
-        {"Yes, no time left", 30, {true}, false},
-        {"Yes, to come again", 10, {true}, true},
-        {"not answered", 10, {}, true},
+        {"No", 10, {false}, false, false},
+        {"seen with delayed reminders off", 0, {}, false, false},
+        {"Yes, no time left", 30, {true}, false, false},
+        {"Yes, to come again at 09:11", 10, {true}, false, true},
+        {"not answered", 10, {}, true, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         records.resize(1);
         Add(10, "09:00", "09:20", true, true);
+        program.Settings.SnoozeMinutes = static_cast<std::int16_t>(row.snooze);
         Store();
-        program.Settings.SnoozeMinutes = row.snooze;
+        Restart();
         player.Calls.clear();
         TickAt(9, 0, 0);
         ASSERT_TRUE(MemoShown());
@@ -336,23 +354,84 @@ TEST_F(ScanReminders, ARestartInsideAnAnsweredWindowFiresNothingAnUnansweredOneF
 
         Restart();
         TickAt(9, 2, 0);
-        EXPECT_EQ(Plays(), row.firesAfterRestart ? 2 : 1);
-        EXPECT_EQ(MemoShown(), row.firesAfterRestart);
-        // Chosen anew, even an answered one fires again while its window lasts.
+        EXPECT_EQ(Plays(), row.firesAt0902 ? 2 : 1);
+        EXPECT_EQ(MemoShown(), row.firesAt0902);
+        TickAt(9, 10, 59);
+        EXPECT_EQ(Plays(), row.firesAt0902 ? 2 : 1);
+        TickAt(9, 11, 0);
+        EXPECT_EQ(MemoShown(), row.firesAt0911);
+        std::filesystem::remove(t.folder.Path() / kWatchFileName);
+    }
+}
+
+// The running program and a restart agree. For every order of answering the reminder, choosing
+// the watched appointment anew and restarting, the ticks that follow show with the restart what
+// they show without it: an answer holds until a re-choice, a delayed reminder comes at its time.
+TEST_F(ScanReminders, ARestartAgreesWithTheRunningProgramInEveryOrder) {
+    struct Answer {
+        const char* what;
+        int snooze;
+        bool video;  // a video reminder beside the memo
+        const char* end;
+        bool yes;
+    };
+    const Answer answers[] = {
+        {"No", 10, true, "12:00", false},
+        {"the memo alone, seen with delayed reminders off", 0, false, "12:00", false},
+        {"Yes, no time left", 10, true, "09:10", true},
+        {"Yes, to come again", 10, true, "12:00", true},
+    };
+    const std::string orders[] = {"ACR", "ARC", "CAR", "CRA", "RAC", "RCA"};
+    // What the user sees after each step and at later moments: the memo, the clip playing.
+    auto run = [&](const Answer& answer, const Rechoice& rechoice, const std::string& order,
+                   bool restart) {
+        records.resize(1);
+        Add(10, "09:00", answer.end, answer.video, true);
+        program.Settings.SnoozeMinutes = static_cast<std::int16_t>(answer.snooze);
+        At(8, 59, 0);
+        Store();
+        std::filesystem::remove(t.folder.Path() / kWatchFileName);
+        Restart();
+        Strings seen;
+        auto look = [&](const std::string& when) {
+            seen.push_back(when + (MemoShown() ? " memo" : "") +
+                           (program.Player.PlayerPlaying ? " playing" : ""));
+        };
+        TickAt(9, 0, 0);
+        look("fired");
+        int second = 0;
+        for (const char step : order) {
+            At(9, 1, second += 10);
+            if (step == 'A') {
+                t.desktop.YesNoAnswers = {answer.yes};
+                OnMemoClick(program);
+            } else if (step == 'C') {
+                rechoice.choose(program);
+                program.forms.Collect();
+            } else if (restart) {
+                Restart();
+            }
+            TickAt(9, 1, second + 1);
+            look(std::string(1, step));
+        }
+        for (int minute : {5, 11, 12, 30}) {
+            TickAt(9, minute, 0);
+            look((minute < 10 ? "09:0" : "09:") + std::to_string(minute));
+        }
         if (Memo())
             program.forms.Unload(kMemoFormName);
         program.forms.Collect();
-        const int before = Plays();
-        ResetReminderWatch();
-        program.Reminders.DelayedReminderTime.clear();
-        TickAt(9, 3, 0);
-        EXPECT_EQ(Plays(), before + 1) << "a re-chosen reminder";
-        Restart();  // and what the re-choice cleared stays cleared
-        TickAt(9, 4, 0);
-        EXPECT_TRUE(MemoShown());
-        if (Memo())
-            program.forms.Unload(kMemoFormName);
-        program.forms.Collect();
+        return seen;
+    };
+    for (const Answer& answer : answers) {
+        for (const Rechoice& rechoice : kRechoices) {
+            for (const std::string& order : orders) {
+                SCOPED_TRACE(std::string(answer.what) + ", " + rechoice.what + ", " + order);
+                const Strings running = run(answer, rechoice, order, false);
+                ASSERT_EQ(running.front(), answer.video ? "fired memo playing" : "fired memo");
+                EXPECT_EQ(run(answer, rechoice, order, true), running);
+            }
+        }
     }
 }
 
@@ -500,15 +579,15 @@ TEST_F(ScanReminders, ANewDaysVideoReminderIsNotSwallowedByYesterdaysMemo) {
     EXPECT_EQ(Memo()->MemoHeadlbl.Caption, "Today");
 }
 
-// A delayed time left pending by a "No" belongs to that day's window: the next day's reminder
-// keeps its own start.
+// A delayed time still pending when the day changes (the clock jumped past it) belongs to that
+// day's window: the next day's reminder keeps its own start.
 TEST_F(ScanReminders, ADelayedTimeLeftPendingYesterdayDoesNotMoveTodaysWindow) {
     Add(10, "09:00", "12:00", false, true);
     Add(11, "16:00", "17:00", false, true);
     Store();
     TickAt(9, 0, 0);
     At(9, 5, 0);
-    t.desktop.YesNoAnswers = {false};
+    t.desktop.YesNoAnswers = {true};
     OnMemoClick(program);
     ASSERT_EQ(program.Reminders.DelayedReminderTime, "09:15:00");
     TickAt(0, 0, 0, 11);

@@ -163,6 +163,7 @@ void QtMoviePlayer::SetFileName(const std::string& path) {
     pendingSeek_.reset();
     lastError_.clear();
     startOffset_ = 0.0;
+    stampedLength_ = 0.0;
     if (path.empty()) {
         return;
     }
@@ -176,6 +177,9 @@ void QtMoviePlayer::SetFileName(const std::string& path) {
     }
     MediaStackWasLoaded() = true;
     startOffset_ = MpegStreamStart(path);
+    if (const double end = MpegStreamEnd(path); end > startOffset_) {
+        stampedLength_ = end - startOffset_;
+    }
 
     VideoStream::Options options;
     options.path = path;
@@ -287,10 +291,9 @@ double QtMoviePlayer::Duration() const {
         return 0.0;
     }
     const std::int64_t length = stream_->Length();
-    if (length <= 0) {
-        return 0.0;
-    }
-    return std::max(0.0, static_cast<double>(length) / 1e9 - startOffset_);
+    const double reported =
+        length > 0 ? std::max(0.0, static_cast<double>(length) / 1e9 - startOffset_) : 0.0;
+    return std::max(reported, stampedLength_);
 }
 
 void QtMoviePlayer::SetPlaybackRate(int rate) {
@@ -364,8 +367,11 @@ std::int64_t QtMoviePlayer::ToStreamNs(double seconds) const {
         return 0;
     }
     const auto ns = static_cast<std::int64_t>(std::llround((seconds + startOffset_) * 1e9));
-    const std::int64_t end = stream_ ? stream_->Length() : -1;
-    return end > 0 ? std::min(ns, end) : ns;
+    const double length = Duration();
+    return length > 0
+               ? std::min(ns,
+                          static_cast<std::int64_t>(std::llround((length + startOffset_) * 1e9)))
+               : ns;
 }
 
 void QtMoviePlayer::SeekTo(double seconds) {

@@ -124,6 +124,9 @@ class QtMoviePlayer final : public QObject, public MoviePlayer {
     int volume_ = 0;
     // Where the file's first frame lies on the media stack's time line, in seconds.
     double startOffset_ = 0.0;
+    // A program stream's length from its own time stamps (MpegStreamEnd), which the media stack
+    // reports short; 0 for other files.
+    double stampedLength_ = 0.0;
     std::optional<double> pendingSeek_;
     // The target of a seek the media stack has not finished, in seconds.
     std::optional<double> seeking_;
