@@ -11,6 +11,8 @@ PACKAGES=(
   xvfb xauth trayer ffmpeg fonts-dejavu-core x11-utils desktop-file-utils python3 python3-icalendar
   calcurse libical-dev khal openbox at-spi2-core python3-pyatspi dbus libcurl4-openssl-dev radicale
   python3-caldav xdg-utils gstreamer1.0-tools libexpat1-dev xandikos
+  libwayland-dev libwayland-bin wayland-protocols qt6-base-private-dev qt6-wayland sway xwayland grim
+  x11-xserver-utils
 )
 
 install_missing() {

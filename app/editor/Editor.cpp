@@ -119,13 +119,16 @@ void ShowAppointmentInEditor(const EditorView& view) {
     // player (the clip moved or deleted, a file it cannot play, no player at all) only ends the
     // player's own steps; the user is told once the record is shown.
     bool failed = player == nullptr;
+    // Why the player refused the clip, for a clip that is there.
+    std::string refusal;
     const auto playerStep = [&](auto&& step) {
         if (failed)
             return;
         try {
             step(*player);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             failed = true;
+            refusal = e.what();
         }
     };
     try {
@@ -183,7 +186,11 @@ void ShowAppointmentInEditor(const EditorView& view) {
             // emptying cannot make it worse
         }
     }
-    view.desktop.ShowMessage(kVideoMissingMessage);
+    // A clip that is there is not "moved or missing": the user is told what the player said.
+    if (player && !path.empty() && !refusal.empty() && view.desktop.FileExists(path))
+        view.desktop.ShowMessage(std::string(kVideoUnplayableMessage) + "\n" + refusal);
+    else
+        view.desktop.ShowMessage(kVideoMissingMessage);
 }
 
 void LoadMainVideo(const EditorView& view) {

@@ -15,6 +15,9 @@
 namespace brindle {
 
 inline constexpr const char* kVideoMissingMessage = "The Video File has been moved or is missing.";
+// A clip that is there but that the player cannot play; the player's reason follows on a line of
+// its own.
+inline constexpr const char* kVideoUnplayableMessage = "The Video File cannot be played.";
 inline constexpr const char* kNotANumberMessage = "Please Enter a Number Between 1 and 99";
 // The picture the player shows for a new appointment, in the program folder.
 inline constexpr const char* kNewAppointmentPicture = "space.jpg";

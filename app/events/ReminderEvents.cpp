@@ -83,6 +83,7 @@ void RunMemoReminder(Program& p, std::size_t index) {
         return;  // a tick while the memo is open: it stays as it is
     // Shown modally; what follows its closing runs when it is clicked (OnMemoClick).
     p.Reminders.MemoRecordIndex = static_cast<int>(index);
+    p.desktop.AnnounceReminder(*p.CalendarWindow, caption);
     p.forms.Show(memo, true);
 }
 

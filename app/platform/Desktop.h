@@ -48,6 +48,11 @@ class Desktop {
     virtual void SetTopmost(Form& window, bool topmost) = 0;
     // Whether the desktop has a system tray to hold the program's icon.
     virtual bool HasSystemTray() const = 0;
+    // A reminder of the appointment `heading` is up over the window: where the desktop may keep
+    // the window from the front (a program without the user's token cannot take it), it tells
+    // the user in a notification naming the appointment, and marks the window as wanting
+    // attention.
+    virtual void AnnounceReminder(Form& window, const std::string& heading) = 0;
     // The desktop locale's short date form.
     virtual DateFormat ShortDateFormat() const = 0;
 

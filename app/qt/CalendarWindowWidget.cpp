@@ -274,11 +274,10 @@ void CalendarWindowWidget::PlaceWindow() {
 }
 
 void CalendarWindowWidget::paintEvent(QPaintEvent*) {
-    QPainter p(this);
     if (fullScreen_)
-        p.fillRect(rect(), Qt::black);  // around a video that keeps its aspect
+        QPainter(this).fillRect(rect(), Qt::black);  // around a video that keeps its aspect
     else
-        p.drawImage(0, 0, background_);
+        PaintPicture(background_);
 }
 
 void CalendarWindowWidget::mousePressEvent(QMouseEvent* event) {

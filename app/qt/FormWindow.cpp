@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMoveEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QWindow>
@@ -20,6 +21,13 @@ FormWindow::FormWindow(FormHost& host, Form& form, Qt::WindowFlags flags)
     const QString name = QString::fromStdString(form.Name);
     setObjectName(name);
     setWindowRole(name);
+    // The frameless windows are the ones cut to their picture's outline (CutToMaskColour). Where
+    // the desktop composes windows, the pixels outside the outline are transparent as well: a
+    // compositor may take no notice of an X shape, and a Wayland surface has none (the outline is
+    // only its input region there). Decided before anything makes the real window; shown whole,
+    // such a window's picture covers it all.
+    if (flags.testFlag(Qt::FramelessWindowHint) && DesktopComposes())
+        setAttribute(Qt::WA_TranslucentBackground);
     InstallAccessibility();
 }
 
@@ -118,6 +126,13 @@ void FormWindow::CutToMaskColour(bool cut, const QImage& picture, std::uint32_t 
         return;
     }
     setMask(art::OutlineOf(picture, maskColor & 0xFFFFFF));
+}
+
+void FormWindow::PaintPicture(const QImage& picture) {
+    QPainter p(this);
+    if (testAttribute(Qt::WA_TranslucentBackground) && cut_)
+        p.setClipRegion(mask());
+    p.drawImage(0, 0, picture);
 }
 
 void FormWindow::PlaceWindow() {

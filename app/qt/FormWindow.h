@@ -77,6 +77,10 @@ class FormWindow : public QWidget {
     // Cuts the window to the pixels of `picture` that are not `maskColor` (RGB) while `cut`;
     // shows it whole otherwise. The same picture and choice again change nothing.
     void CutToMaskColour(bool cut, const QImage& picture, std::uint32_t maskColor);
+    // Paints `picture` as the window's background (from a paintEvent). On a see-through window
+    // only inside its outline: the pixels outside stay transparent, whatever colour the picture
+    // has there.
+    void PaintPicture(const QImage& picture);
     void keyPressEvent(QKeyEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 

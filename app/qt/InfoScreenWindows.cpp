@@ -104,8 +104,7 @@ void InfoScreenWindow::RefreshWindow() {
 }
 
 void InfoScreenWindow::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.drawImage(0, 0, picture_);
+    PaintPicture(picture_);
 }
 
 ToDoWindow::ToDoWindow(FormHost& host, ToDoForm& form)

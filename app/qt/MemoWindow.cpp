@@ -86,8 +86,7 @@ void MemoWindow::RefreshWindow() {
 }
 
 void MemoWindow::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.drawImage(0, 0, Picture());
+    PaintPicture(Picture());
 }
 
 void MemoWindow::mousePressEvent(QMouseEvent* event) {

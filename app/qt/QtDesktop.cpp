@@ -1,6 +1,8 @@
 #include "qt/QtDesktop.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -12,6 +14,7 @@
 #include <QSystemTrayIcon>
 
 #include "qt/QtDocumentOpener.h"
+#include "qt/WaylandWindow.h"
 #include "qt/X11Attention.h"
 #include "qt/X11Window.h"
 
@@ -78,6 +81,9 @@ bool QtDesktop::HasSystemTray() const {
 void QtDesktop::SetTopmost(Form& window, bool topmost) {
     QWidget* widget = windowOf_(window);
     SetKeepAbove(widget, topmost);
+    // A Wayland client asks for the front with a token; the compositor decides.
+    if (topmost)
+        ActivateOnWayland(widget);
     // A modal window open over it (the memo, a question) stays above it, as its owner's
     // transient would under a window manager.
     if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != widget)
@@ -102,7 +108,36 @@ void QtDesktop::SetFocus(Form& window) {
     }
 }
 
+void QtDesktop::AnnounceReminder(Form& window, const std::string& heading) {
+    // Only a Wayland compositor keeps a program without the user's token from the front.
+    if (!OnWayland())
+        return;
+    if (QWidget* widget = windowOf_(window))
+        QApplication::alert(widget);
+    // A notification the desktop's notification service shows; nothing waits for its answer.
+    QDBusMessage notify = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.Notifications"),
+        QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    QVariantMap hints;
+    hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(2)));
+    hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("brindle"));
+    notify << kProgramTitle << 0u << QString()
+           << QStringLiteral("Reminder: ") + QString::fromStdString(heading) << QString()
+           << QStringList() << hints << -1;
+    QDBusConnection::sessionBus().send(notify);
+}
+
 void QtDesktop::WakeMonitor(Form&) {
+    if (OnWayland()) {
+        // No X server to ask: the session's screen saver counts this as the user's activity
+        // and switches the display on.
+        QDBusConnection::sessionBus().send(QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.ScreenSaver"),
+            QStringLiteral("/org/freedesktop/ScreenSaver"),
+            QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("SimulateUserActivity")));
+        return;
+    }
     WakeDisplay();
 }
 

@@ -28,6 +28,7 @@ class QtDesktop : public Desktop {
     bool StartProgram(const std::string& path) override;
     void SetTopmost(Form& window, bool topmost) override;
     bool HasSystemTray() const override;
+    void AnnounceReminder(Form& window, const std::string& heading) override;
     DateFormat ShortDateFormat() const override;
     bool AskYesNo(const std::string& text) override;
     void SetFocus(Form& window) override;

@@ -20,12 +20,16 @@
 #include <cstring>
 
 #include "qt/SocketFolder.h"
+#include "qt/WaylandWindow.h"
 
 namespace brindle::qt {
 
 namespace {
 
-constexpr char kFrontRequest[] = "front\n";
+// A request is one line: "front", then a blank and the activation token when the start has one.
+constexpr char kFrontRequest[] = "front";
+// The longest request read; a longer one is no request.
+constexpr int kRequestMax = 600;
 // How long a start that connected may take to say what it wants.
 constexpr int kPeerMs = 2000;
 
@@ -217,7 +221,8 @@ bool SingleInstance::AskRunningProgram() {
         ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     if (connected) {
         SetTimeout(fd, SO_SNDTIMEO, 1000);
-        if (::send(fd, kFrontRequest, sizeof kFrontRequest - 1, MSG_NOSIGNAL) < 0) {
+        const QByteArray request = FrontRequest(ActivationToken ? ActivationToken() : QString());
+        if (::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL) < 0) {
             // it listens, so it runs; it may have ended since
         }
     }
@@ -303,16 +308,37 @@ void SingleInstance::ReadPeer(std::uint64_t id) {
     const auto it = peers_.find(id);
     if (it == peers_.end())
         return;
-    char buffer[64];
+    char buffer[kRequestMax + 1];
     const ssize_t n = ::recv(it->second.Fd, buffer, sizeof buffer, 0);
     if (n < 0 && (errno == EAGAIN || errno == EINTR))
         return;
     // One request a connection, the only one there is; anything else is ignored.
-    const bool front =
-        n > 0 && QByteArray::fromRawData(buffer, static_cast<qsizetype>(n)).startsWith("front");
+    const std::optional<QString> token =
+        n > 0 ? ReadFrontRequest(QByteArray(buffer, static_cast<qsizetype>(n))) : std::nullopt;
     DropPeer(id);
-    if (front && OnAnotherStart)
-        OnAnotherStart();
+    if (token && OnAnotherStart)
+        OnAnotherStart(*token);
+}
+
+QByteArray SingleInstance::FrontRequest(const QString& token) {
+    QByteArray request(kFrontRequest);
+    if (!token.isEmpty() && IsActivationToken(token))
+        request += ' ' + token.toLatin1();
+    return request + '\n';
+}
+
+std::optional<QString> SingleInstance::ReadFrontRequest(const QByteArray& text) {
+    if (text.size() > kRequestMax || !text.endsWith('\n'))
+        return std::nullopt;
+    const QByteArray line = text.chopped(1);
+    if (line == kFrontRequest)
+        return QString();
+    const QByteArray head = QByteArray(kFrontRequest) + ' ';
+    if (!line.startsWith(head))
+        return std::nullopt;
+    const QString token = QString::fromLatin1(line.mid(head.size()));
+    // A token that cannot be one is dropped; the request still stands.
+    return IsActivationToken(token) ? token : QString();
 }
 
 void SingleInstance::DropPeer(std::uint64_t id) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 
 class QSocketNotifier;
 
@@ -35,8 +36,17 @@ class SingleInstance : public QObject {
     };
     Claim ClaimFolder();
 
-    // Called in the running program when another start asked it to come to the front.
-    std::function<void()> OnAnotherStart;
+    // Called in the running program when another start asked it to come to the front, with the
+    // activation token that start handed over (empty when it had none).
+    std::function<void(const QString& token)> OnAnotherStart;
+    // What a start that finds the program running hands over with its request: the token its
+    // desktop gave it to bring a window to the front (empty: none). Asked only then.
+    std::function<QString()> ActivationToken;
+
+    // The request a start sends, and the token a request read by the running program carries:
+    // nullopt when the text is no request.
+    static QByteArray FrontRequest(const QString& token);
+    static std::optional<QString> ReadFrontRequest(const QByteArray& text);
 
     // For Unreachable: the message for the user, naming the folder and the running program.
     QString Blocker() const;

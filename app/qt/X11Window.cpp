@@ -101,6 +101,16 @@ void SetKeepAbove(QWidget* window, bool above) {
     XFlush(dpy);
 }
 
+bool DesktopComposes() {
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return true;
+    Display* dpy = XDisplay();
+    if (!dpy)
+        return false;
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(DefaultScreen(dpy));
+    return XGetSelectionOwner(dpy, XInternAtom(dpy, name.constData(), False)) != None;
+}
+
 bool WindowManagerRuns() {
     Display* dpy = XDisplay();
     return dpy && ManagerRuns(dpy);

@@ -13,4 +13,8 @@ void SetKeepAbove(QWidget* window, bool above);
 // Whether a window manager manages the screen (it has set _NET_SUPPORTING_WM_CHECK).
 bool WindowManagerRuns();
 
+// Whether the windows are composed on the screen with their transparency: always on Wayland, on
+// an X server where a compositing manager runs (it owns _NET_WM_CM_S<screen>).
+bool DesktopComposes();
+
 }  // namespace brindle::qt

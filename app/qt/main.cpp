@@ -12,6 +12,7 @@
 #include "qt/ProgramHost.h"
 #include "qt/SessionBus.h"
 #include "qt/SingleInstance.h"
+#include "qt/WaylandWindow.h"
 #include "qt/artwork/DrawnAhead.h"
 #include "qt/player/QtMoviePlayer.h"
 
@@ -87,6 +88,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     brindle::qt::SingleInstance instance(folder);
+    // The token the desktop gave this start to bring a window to the front: the running
+    // program's, when there is one, else this program's first window's. Never passed on to the
+    // programs this one starts.
+    const QString startToken = qEnvironmentVariable("XDG_ACTIVATION_TOKEN");
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    instance.ActivationToken = [&startToken] {
+        return startToken.isEmpty() ? brindle::qt::AskActivationToken() : startToken;
+    };
     switch (instance.ClaimFolder()) {
         case brindle::qt::SingleInstance::Claim::Run:
             break;
@@ -105,7 +114,11 @@ int main(int argc, char** argv) {
     brindle::qt::ProgramHost host(programFolder, folder, [](QWidget* window) {
         return std::make_unique<brindle::qt::QtMoviePlayer>(window);
     });
-    instance.OnAnotherStart = [&host] { host.Dispatch(brindle::ComeToFront); };
+    brindle::qt::KeepActivationToken(startToken);
+    instance.OnAnotherStart = [&host](const QString& token) {
+        brindle::qt::KeepActivationToken(token);
+        host.Dispatch(brindle::ComeToFront);
+    };
     if (!host.Start())
         return 1;
     return QApplication::exec();

@@ -131,14 +131,18 @@ TEST_F(OpenEditor, AFailingClipIsReportedAndTheRecordIsStillShownAndSavedWhole) 
                            .VideoReminder = 1};
     main.EventDate = kMainVideoDate;
     main.Body = EncodeText(program.Keys.TextKey, "buy milk");
+    // A file that is there but cannot be played is told as such, with the player's reason.
     struct Row {
         const char* what;
         bool playerRefusesMissing;
         bool unplayable;
+        std::string message;
     };
-    for (const Row& row : {Row{"gone, the player took the name", false, false},
-                           Row{"missing, refused by the player", true, false},
-                           Row{"there, refused as unplayable", false, true}}) {
+    for (const Row& row :
+         {Row{"gone, the player took the name", false, false, kVideoMissingMessage},
+          Row{"missing, refused by the player", true, false, kVideoMissingMessage},
+          Row{"there, refused as unplayable", false, true,
+              std::string(kVideoUnplayableMessage) + "\ncannot play " + clip}}) {
         for (const bool mainLayout : {false, true}) {
             SCOPED_TRACE(std::string(row.what) + (mainLayout ? ", main video" : ", day"));
             program.Store.Appointments.resize(0);
@@ -157,7 +161,7 @@ TEST_F(OpenEditor, AFailingClipIsReportedAndTheRecordIsStillShownAndSavedWhole) 
             else
                 OpenDay(7);
             EditorForm& e = Editor();
-            EXPECT_EQ(Messages(), std::vector<std::string>{kVideoMissingMessage});
+            EXPECT_EQ(Messages(), std::vector<std::string>{row.message});
             EXPECT_EQ(player.FileName(), "");
             EXPECT_TRUE(e.Visible);
             if (mainLayout) {

@@ -238,14 +238,17 @@ TEST_F(MainVideo, ItsClipGoesIntoThePlayerAtItsStart) {
     EXPECT_TRUE(t.desktop.Messages.empty());
 }
 
+// A file that is there but that the player refuses is told as such, with the player's reason.
 TEST_F(MainVideo, AMissingFileEmptiesThePlayerAndSaysSoAnEmptyOneSaysNothing) {
     struct Row {
         const char* path;
         bool playerFails;
-        bool told;
+        Strings told;
     };
-    for (const Row& row : {Row{"/v/gone.mpg", false, true}, Row{"/v/broken.mpg", true, true},
-                           Row{"", false, false}}) {
+    for (const Row& row :
+         {Row{"/v/gone.mpg", false, {"The Video File has been moved or is missing."}},
+          Row{"/v/broken.mpg", true, {"The Video File cannot be played.\nFileName failed"}},
+          Row{"", false, {}}}) {
         SCOPED_TRACE(row.path);
         t.desktop.Messages.clear();
         PutMainVideo(row.path);
@@ -256,8 +259,7 @@ TEST_F(MainVideo, AMissingFileEmptiesThePlayerAndSaysSoAnEmptyOneSaysNothing) {
         LoadMainVideo(program);
         player.FailOn.clear();
         EXPECT_EQ(player.FileName(), "");
-        EXPECT_EQ(t.desktop.Messages,
-                  row.told ? Strings{"The Video File has been moved or is missing."} : Strings{});
+        EXPECT_EQ(t.desktop.Messages, row.told);
     }
 }
 

@@ -43,6 +43,9 @@ class FakeDesktop : public Desktop {
         Topmost.push_back(window.Name + (topmost ? " on" : " off"));
     }
     bool HasSystemTray() const override { return SystemTray; }
+    void AnnounceReminder(Form& window, const std::string& heading) override {
+        Announced.push_back(window.Name + ": " + heading);
+    }
     DateFormat ShortDateFormat() const override { return DateFormatValue; }
     // Answers Yes while YesNoAnswers holds trues, from the front; No when it is empty.
     bool AskYesNo(const std::string& text) override {
@@ -77,6 +80,7 @@ class FakeDesktop : public Desktop {
     std::vector<std::string> Focused;
     std::vector<std::string> Woken;
     int CapsLockPairs = 0;
+    std::vector<std::string> Announced;
 };
 
 }  // namespace brindle::test

@@ -21,6 +21,8 @@
 
 #include "GuiApp.h"
 #include "calendar/CalendarDesign.h"
+#include "gui/DueReminder.h"
+#include "gui/ImageChange.h"
 #include "gui/ProgramUnderTest.h"
 #include "gui/Wait.h"
 #include "gui/XCover.h"
@@ -39,23 +41,6 @@
 
 namespace brindle::test {
 namespace {
-
-// How much of `a` differs from `b` (same size), 0 to 1.
-double Changed(const QImage& a, const QImage& b) {
-    if (a.size() != b.size() || a.isNull())
-        return 1.0;
-    long differing = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
-                    std::abs(qBlue(p) - qBlue(q)) >
-                48)
-                ++differing;
-        }
-    }
-    return double(differing) / double(a.width() * a.height());
-}
 
 // The Caps Lock state of the X server's keyboard.
 bool CapsLocked() {
@@ -135,12 +120,7 @@ int BrindleTrayIcons() {
 struct ReminderInProgram : ::testing::Test {
     static void SetUpTestSuite() {
         dir_ = new QTemporaryDir();
-        const std::string line =
-            "ffmpeg -loglevel error -y -f lavfi -i "
-            "testsrc=size=640x480:rate=25:duration=20,hue=H=2*PI*t "
-            "-c:v mpeg4 -q:v 5 '" +
-            Clip() + "'";
-        ASSERT_EQ(std::system(line.c_str()), 0) << line;
+        MakeChangingClip(Clip());
     }
     static void TearDownTestSuite() {
         delete dir_;
@@ -170,21 +150,7 @@ TEST_F(ReminderInProgram, ADueAppointmentRaisesTheWindowPlaysItsClipAndShowsItsM
     const QDateTime now = QDateTime::currentDateTime();
     if (now.time() > QTime(23, 50))
         GTEST_SKIP() << "too close to midnight for a window of minutes";
-    const QDateTime due = now.addSecs(8);
-    AppointmentRecord r;
-    const ScramblingKeys keys;
-    r.EventDate = MakeDateText(due.date().day(), due.date().month(), due.date().year());
-    r.StartTime = due.time().toString(QStringLiteral("HH:mm:ss")).toStdString();
-    r.EndTime = due.addSecs(600).time().toString(QStringLiteral("HH:mm:ss")).toStdString();
-    r.VideoReminder = 1;
-    r.MemoReminder = 1;
-    r.VideoFile = EncodeText(keys.PathKey, Clip());
-    r.ClipEnd = 20;
-    r.LoopVideo = 1;
-    r.VideoAspect = 1;
-    r.Heading = EncodeText(keys.TextKey, "Dentist at ten");
-    program.WriteFile("VOD.amc", EncodeSettings(SettingsRecord{"L", 1, 0, 1, 10}));
-    program.WriteFile("Details.amc", EncodeAppointmentFile({r, AppointmentRecord{}}));
+    WriteDueReminder(program, now.addSecs(8), Clip(), "Dentist at ten");
 
     const bool capsBefore = CapsLocked();
     program.Start();

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "fakes/ScopedEnv.h"
 #include "fakes/TempFolder.h"
@@ -66,7 +67,7 @@ TEST(SingleInstance, OnlyAFrontRequestBringsTheProgramForwardAndNoPeerHoldsItUp)
 
     std::optional<SingleInstance> running(std::in_place, programFolder);
     int fronts = 0;
-    running->OnAnotherStart = [&fronts] { ++fronts; };
+    running->OnAnotherStart = [&fronts](const QString&) { ++fronts; };
     ASSERT_EQ(running->ClaimFolder(), SingleInstance::Claim::Run);
 
     const fs::path own = temp.Path() / ("brindle-" + std::to_string(::getuid()));
@@ -126,6 +127,52 @@ TEST(SingleInstance, OnlyAFrontRequestBringsTheProgramForwardAndNoPeerHoldsItUp)
     // The socket goes with the program.
     running.reset();
     EXPECT_FALSE(fs::exists(socket));
+}
+
+// A start hands the running program its activation token with the request: a real token gets
+// through whole, anything a token cannot be is dropped while the request itself still stands.
+TEST(SingleInstance, ASecondStartHandsItsActivationTokenOver) {
+    test::TempFolder folder;
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", folder.Path().string());
+    const QString programFolder = QString::fromStdString((folder.Path() / "program").string());
+    fs::create_directory(programFolder.toStdString());
+    SingleInstance running(programFolder);
+    std::vector<QString> tokens;
+    running.OnAnotherStart = [&tokens](const QString& token) { tokens.push_back(token); };
+    ASSERT_EQ(running.ClaimFolder(), SingleInstance::Claim::Run);
+
+    const QString longest(512, QLatin1Char('t'));
+    struct Row {
+        QString given, handed;
+    };
+    for (const Row& row : {Row{"", ""}, Row{"sway-1a2b3c_d.e:f/g", "sway-1a2b3c_d.e:f/g"},
+                           Row{longest, longest}, Row{longest + "t", ""}, Row{"two words", ""},
+                           Row{"line\nfront", ""}, Row{QString::fromUtf8("t\u00f6ken"), ""}}) {
+        SCOPED_TRACE(row.given.toStdString());
+        tokens.clear();
+        SingleInstance second(programFolder);
+        second.ActivationToken = [&row] { return row.given; };
+        EXPECT_EQ(second.ClaimFolder(), SingleInstance::Claim::AnotherRuns);
+        EXPECT_TRUE(Until([&] { return !tokens.empty(); }, 3000));
+        EXPECT_EQ(tokens, std::vector<QString>{row.handed});
+    }
+}
+
+// What the running program reads as a request, and the token it carries.
+TEST(SingleInstance, OnlyOneWellFormedLineIsAFrontRequest) {
+    struct Row {
+        QByteArray text;
+        std::optional<QString> token;
+    };
+    for (const Row& row :
+         {Row{"front\n", QString()}, Row{"front abc-1\n", QString("abc-1")},
+          Row{"front a b\n", QString()}, Row{"front\x01\n", std::nullopt},
+          Row{"front", std::nullopt}, Row{"fronts\n", std::nullopt},
+          Row{"front abc\nfront\n", QString()},
+          Row{"front " + QByteArray(700, 'x') + "\n", std::nullopt}, Row{"", std::nullopt}}) {
+        SCOPED_TRACE(row.text.left(40).toStdString());
+        EXPECT_EQ(SingleInstance::ReadFrontRequest(row.text), row.token);
+    }
 }
 
 }  // namespace

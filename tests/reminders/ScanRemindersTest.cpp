@@ -52,6 +52,7 @@ TEST_F(ScanReminders, ADueVideoAndMemoReminderCallsTheUserOnItsFirstTick) {
     EXPECT_TRUE(Memo()->Modal);
     EXPECT_EQ(Memo()->MemoHeadlbl.Caption, "Dentist");
     EXPECT_EQ(Memo()->MemoHeadlbl2.Caption, "Dentist");
+    EXPECT_EQ(t.desktop.Announced, (Strings{"LargeForm: Dentist"}));
     EXPECT_DOUBLE_EQ(Memo()->Left, Window().Left + (Window().Width - Memo()->Width) / 2);
     EXPECT_DOUBLE_EQ(Memo()->Top, Window().Top + (Window().Height - Memo()->Height) / 2);
     EXPECT_FALSE(TrayIconShown());
@@ -180,6 +181,8 @@ TEST_F(ScanReminders, ATickWhileTheMemoIsOpenRepeatsItsCallAndChangesNothing) {
     EXPECT_EQ(t.desktop.Topmost.size(), 4u);
     EXPECT_EQ(t.desktop.Woken.size(), 2u);
     EXPECT_FALSE(TrayIconShown());
+    // The user is told of the appointment once, not on every tick.
+    EXPECT_EQ(t.desktop.Announced.size(), 1u);
     // ...and the same memo, the same flags, the clip left playing.
     EXPECT_EQ(Memo(), memo);
     EXPECT_TRUE(MemoShown());

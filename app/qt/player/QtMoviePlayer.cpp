@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QtDebug>
 #include <algorithm>
 #include <cmath>
@@ -85,23 +86,59 @@ bool& MediaStackWasLoaded() {
 
 }  // namespace
 
-VideoArea::VideoArea(QWidget* parent) : QWidget(parent) {
+VideoArea::VideoArea(QWidget* parent)
+    : QWidget(parent),
+      // A window of a different depth inside a see-through window would show through where the
+      // desktop composes it: the media stack draws into an X window of its own only in an opaque
+      // one.
+      native_(XDisplay() != nullptr &&
+              !parent->window()->testAttribute(Qt::WA_TranslucentBackground)) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    if (!native_) {
+        return;
+    }
     // Only this area gets an X window of its own; the other controls of the calendar window stay
     // drawn by Qt into the window itself.
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     setAttribute(Qt::WA_NativeWindow);
     setAttribute(Qt::WA_PaintOnScreen);
     setAttribute(Qt::WA_NoSystemBackground);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    if (Display* display = XDisplay()) {
-        // The X server fills whatever the media stack has not drawn (nothing loaded, borders).
-        XSetWindowBackground(display, winId(), BlackPixel(display, DefaultScreen(display)));
+    Display* display = XDisplay();
+    // The X server fills whatever the media stack has not drawn (nothing loaded, borders).
+    XSetWindowBackground(display, winId(), BlackPixel(display, DefaultScreen(display)));
+}
+
+QPaintEngine* VideoArea::paintEngine() const {
+    return native_ ? nullptr : QWidget::paintEngine();
+}
+
+void VideoArea::SetFrame(QImage frame) {
+    {
+        std::lock_guard lock(frameLock_);
+        frame_ = std::move(frame);
     }
+    QMetaObject::invokeMethod(this, qOverload<>(&QWidget::update), Qt::QueuedConnection);
 }
 
 void VideoArea::paintEvent(QPaintEvent*) {
-    if (OnExpose) {
-        OnExpose();
+    if (native_) {
+        if (OnExpose) {
+            OnExpose();
+        }
+        return;
+    }
+    QImage frame;
+    {
+        std::lock_guard lock(frameLock_);
+        frame = frame_;
+    }
+    QPainter p(this);
+    // The frame has the area's size (borders included) once the media stack has taken it.
+    if (frame.size() != size()) {
+        p.fillRect(rect(), Qt::black);
+    }
+    if (!frame.isNull()) {
+        p.drawImage(0, 0, frame);
     }
 }
 
@@ -152,7 +189,7 @@ void QtMoviePlayer::Unload() {
     seeking_.reset();
     positionTimer_.stop();
     if (video_) {
-        video_->update();
+        video_->SetFrame(QImage());
     }
 }
 
@@ -183,7 +220,18 @@ void QtMoviePlayer::SetFileName(const std::string& path) {
 
     VideoStream::Options options;
     options.path = path;
-    options.window = static_cast<unsigned long>(video_->winId());
+    if (video_->DrawnByMediaStack()) {
+        options.window = static_cast<unsigned long>(video_->winId());
+    } else {
+        options.frame = [](void* context, const unsigned char* pixels, int width, int height,
+                           int stride, void (*release)(void*), void* handle) {
+            // On the media stack's thread: the picture is the media stack's pixels themselves,
+            // handed back when the last copy of the picture goes.
+            auto* self = static_cast<QtMoviePlayer*>(context);
+            self->video_->SetFrame(
+                QImage(pixels, width, height, stride, QImage::Format_RGB32, release, handle));
+        };
+    }
     options.width = video_->width();
     options.height = video_->height();
     options.keepAspect = AspectRatio();

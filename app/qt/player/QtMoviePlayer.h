@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -16,8 +18,10 @@
 
 namespace brindle::qt {
 
-// The player's area on the calendar window: a native X window the media stack draws into.
-// Qt never paints it; with no picture loaded the X server keeps it black.
+// The player's area on the calendar window. In an opaque window on an X server: a native X window
+// the media stack draws into, which Qt never paints; with no picture loaded the X server keeps it
+// black. Elsewhere (a Wayland desktop, a see-through window) Qt draws the frames the media stack
+// hands over, on black.
 class VideoArea final : public QWidget {
     Q_OBJECT
 
@@ -26,7 +30,12 @@ class VideoArea final : public QWidget {
 
     Qt::AspectRatioMode aspectRatioMode() const { return aspect_; }
     void setAspectRatioMode(Qt::AspectRatioMode mode) { aspect_ = mode; }
-    QPaintEngine* paintEngine() const override { return nullptr; }
+    QPaintEngine* paintEngine() const override;
+
+    // Whether the media stack draws into the area's X window itself.
+    bool DrawnByMediaStack() const { return native_; }
+    // The frame to show (a null image: none); any thread.
+    void SetFrame(QImage frame);
 
     // Called when the area needs drawing again (uncovered).
     std::function<void()> OnExpose;
@@ -36,6 +45,9 @@ class VideoArea final : public QWidget {
 
   private:
     Qt::AspectRatioMode aspect_ = Qt::KeepAspectRatio;
+    bool native_ = false;
+    std::mutex frameLock_;
+    QImage frame_;
 };
 
 // The video player of a calendar window: a GStreamer playbin drawing into a VideoArea that sits

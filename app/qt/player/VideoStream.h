@@ -6,7 +6,8 @@
 
 namespace brindle::qt {
 
-// One video file playing into an X window: the media stack behind the player. It lives in a
+// One video file playing into an X window, or handing its frames to the program to draw where
+// there is no X server: the media stack behind the player. It lives in a
 // library of its own that the player loads when it first needs it, so a program that never shows
 // a clip never loads (or even maps) the media libraries.
 //
@@ -23,7 +24,12 @@ class VideoStream {
     };
     struct Options {
         std::string path;
-        unsigned long window = 0;  // the X window to draw into
+        // The X window to draw into; 0: the frames go to `frame` instead, as 32-bit pixels
+        // (blue, green, red, unused) of the area's size, from the media stack's threads. The
+        // pixels stay as they are until `release(handle)` is called, from any thread.
+        unsigned long window = 0;
+        void (*frame)(void* context, const unsigned char* pixels, int width, int height, int stride,
+                      void (*release)(void* handle), void* handle) = nullptr;
         int width = 0;
         int height = 0;
         bool keepAspect = true;

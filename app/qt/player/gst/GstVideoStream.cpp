@@ -1,6 +1,8 @@
 // The media stack behind the player: a playbin that decodes the file and draws into the player's
 // X window through ximagesink, scaled by the processor (no GL, so no software rasteriser where
-// the display has no hardware GL). Built as a library of its own, loaded on first need.
+// the display has no hardware GL). Without an X window (on a Wayland desktop) the scaled frames
+// are handed to the program, which draws them inside its own window. Built as a library of its
+// own, loaded on first need.
 
 #include <gst/gst.h>
 #include <gst/video/videooverlay.h>
@@ -44,7 +46,7 @@ bool StartMediaStack(std::string& error) {
 class GstVideoStream final : public VideoStream {
   public:
     explicit GstVideoStream(const Options& options)
-        : wake_(options.wake), context_(options.context) {}
+        : wake_(options.wake), frame_(options.frame), context_(options.context) {}
 
     ~GstVideoStream() override {
         if (playbin_) {
@@ -68,15 +70,20 @@ class GstVideoStream final : public VideoStream {
     bool Build(const Options& options, std::string& error) {
         playbin_ = gst_element_factory_make("playbin", nullptr);
         GError* err = nullptr;
+        toWindow_ = options.window != 0;
         GstElement* output = gst_parse_bin_from_description(
-            "videoscale name=scale ! capsfilter name=size ! ximagesink name=sink", TRUE, &err);
+            toWindow_ ? "videoscale name=scale ! capsfilter name=size ! ximagesink name=sink"
+                      : "videoscale name=scale ! videoconvert ! capsfilter name=size ! "
+                        "appsink name=sink max-buffers=1 drop=true emit-signals=true",
+            TRUE, &err);
         if (err) {
             error = err->message;
             g_error_free(err);
         }
         if (!playbin_ || !output) {
             if (error.empty()) {
-                error = "playbin or ximagesink is not installed";
+                error = toWindow_ ? "playbin or ximagesink is not installed"
+                                  : "playbin or appsink is not installed";
             }
             if (output) {
                 gst_object_unref(output);
@@ -87,9 +94,14 @@ class GstVideoStream final : public VideoStream {
         sink_ = gst_bin_get_by_name(GST_BIN(output), "sink");
         scale_ = gst_bin_get_by_name(GST_BIN(output), "scale");
         size_ = gst_bin_get_by_name(GST_BIN(output), "size");
-        // The window belongs to the program, which takes its mouse and key events itself.
-        g_object_set(sink_, "handle-events", FALSE, nullptr);
-        gst_video_overlay_set_window_handle(GST_VIDEO_OVERLAY(sink_), options.window);
+        if (toWindow_) {
+            // The window belongs to the program, which takes its mouse and key events itself.
+            g_object_set(sink_, "handle-events", FALSE, nullptr);
+            gst_video_overlay_set_window_handle(GST_VIDEO_OVERLAY(sink_), options.window);
+        } else {
+            g_signal_connect(sink_, "new-preroll", G_CALLBACK(&GstVideoStream::OnPreroll), this);
+            g_signal_connect(sink_, "new-sample", G_CALLBACK(&GstVideoStream::OnSample), this);
+        }
         SetArea(options.width, options.height, options.keepAspect);
 
         gchar* uri = gst_filename_to_uri(options.path.c_str(), &err);
@@ -154,10 +166,13 @@ class GstVideoStream final : public VideoStream {
         GstCaps* caps = gst_caps_new_simple("video/x-raw", "width", G_TYPE_INT, std::max(2, width),
                                             "height", G_TYPE_INT, std::max(2, height),
                                             "pixel-aspect-ratio", GST_TYPE_FRACTION, 1, 1, nullptr);
+        if (!toWindow_) {
+            gst_caps_set_simple(caps, "format", G_TYPE_STRING, "BGRx", nullptr);
+        }
         g_object_set(scale_, "add-borders", keepAspect ? TRUE : FALSE, nullptr);
         g_object_set(size_, "caps", caps, nullptr);
         gst_caps_unref(caps);
-        gst_video_overlay_expose(GST_VIDEO_OVERLAY(sink_));
+        Redraw();
     }
 
     void SetVolume(double volume) override {
@@ -165,9 +180,56 @@ class GstVideoStream final : public VideoStream {
                      nullptr);
     }
 
-    void Redraw() override { gst_video_overlay_expose(GST_VIDEO_OVERLAY(sink_)); }
+    void Redraw() override {
+        // Frames handed to the program are drawn by it: it keeps the last one.
+        if (toWindow_) {
+            gst_video_overlay_expose(GST_VIDEO_OVERLAY(sink_));
+        }
+    }
 
   private:
+    static GstFlowReturn OnPreroll(GstElement* sink, gpointer data) {
+        return static_cast<GstVideoStream*>(data)->Hand(sink, "pull-preroll");
+    }
+    static GstFlowReturn OnSample(GstElement* sink, gpointer data) {
+        return static_cast<GstVideoStream*>(data)->Hand(sink, "pull-sample");
+    }
+
+    // A frame lent to the program: mapped until the program lets go of it.
+    struct Lent {
+        GstSample* sample = nullptr;
+        GstVideoFrame frame{};
+    };
+    static void Release(void* handle) {
+        auto* lent = static_cast<Lent*>(handle);
+        gst_video_frame_unmap(&lent->frame);
+        gst_sample_unref(lent->sample);
+        delete lent;
+    }
+
+    // Lends the waiting frame to the program without copying it, on the media stack's thread.
+    GstFlowReturn Hand(GstElement* sink, const char* pull) {
+        GstSample* sample = nullptr;
+        g_signal_emit_by_name(sink, pull, &sample);
+        if (!sample) {
+            return GST_FLOW_OK;
+        }
+        GstVideoInfo info;
+        GstBuffer* buffer = gst_sample_get_buffer(sample);
+        auto* lent = new Lent{sample};
+        if (!frame_ || !buffer || !gst_video_info_from_caps(&info, gst_sample_get_caps(sample)) ||
+            !gst_video_frame_map(&lent->frame, &info, buffer, GST_MAP_READ)) {
+            gst_sample_unref(sample);
+            delete lent;
+            return GST_FLOW_OK;
+        }
+        frame_(context_,
+               static_cast<const unsigned char*>(GST_VIDEO_FRAME_PLANE_DATA(&lent->frame, 0)),
+               GST_VIDEO_FRAME_WIDTH(&lent->frame), GST_VIDEO_FRAME_HEIGHT(&lent->frame),
+               GST_VIDEO_FRAME_PLANE_STRIDE(&lent->frame, 0), &GstVideoStream::Release, lent);
+        return GST_FLOW_OK;
+    }
+
     // Called on whichever thread posts: keeps the three events the player acts on and drops the
     // rest, so nothing piles up on the bus during a long playback.
     static GstBusSyncReply OnMessage(GstBus*, GstMessage* message, gpointer data) {
@@ -209,7 +271,9 @@ class GstVideoStream final : public VideoStream {
     GstElement* sink_ = nullptr;
     GstElement* scale_ = nullptr;
     GstElement* size_ = nullptr;
+    bool toWindow_ = true;
     void (*wake_)(void*) = nullptr;
+    void (*frame_)(void*, const unsigned char*, int, int, int, void (*)(void*), void*) = nullptr;
     void* context_ = nullptr;
     std::mutex mutex_;
     std::deque<std::pair<Event, std::string>> events_;
