@@ -4,6 +4,7 @@
 #include "events/EditorEvents.h"
 #include "events/Events.h"
 #include "events/PlayerEvents.h"
+#include "events/Preferences.h"
 #include "events/Program.h"
 #include "masklib/Codes.h"
 
@@ -11,7 +12,11 @@ namespace brindle {
 
 namespace {
 
-// The keys that move through the calendar; false for any other key.
+// The letter P: the preferences, as a click on their picture.
+constexpr int kKeyPreferences = 'P';
+
+// The keys that move through the calendar or open what a click on it opens; false for any other
+// key.
 bool NavigateCalendar(Program& program, int keyCode) {
     const MonthView view{program.Month, *program.CalendarWindow, program.Store.Appointments};
     switch (keyCode) {
@@ -37,6 +42,9 @@ bool NavigateCalendar(Program& program, int keyCode) {
             GoToToday(view, program.Today());
             program.Month.FocusedDay =
                 static_cast<int>(static_cast<unsigned>(program.Today().day()));
+            return true;
+        case kKeyPreferences:
+            OnPreferencesPictureClick(program);
             return true;
         case masklib::kKeyReturn:
             program.Month.FocusedDay = DayFocusStart(program.Month);

@@ -18,7 +18,7 @@ enum class KeyOutcome {
 // the space bar plays or pauses the clip in the window's player. Without Ctrl or Alt: the arrow
 // keys move the day focus (a week up and down), Return opens the editor for the focused day,
 // Page Up and Page Down show the previous and next month, Home today's month with the focus on
-// today.
+// today, P opens the preferences.
 KeyOutcome OnCalendarKeyDown(Program& program, int keyCode, int shift);
 
 }  // namespace brindle

@@ -68,8 +68,11 @@ void MemoClosed(Program& p) {
 }
 
 void RunMemoReminder(Program& p, std::size_t index) {
-    p.desktop.PressCapsLockTwice();
-    CallUser(p, false);
+    // Called once, when the memo comes: a tick while it waits keeps the display awake but leaves
+    // the keyboard with whatever the user has put it in since.
+    const MemoForm* open = FindMemo(p.forms);
+    if (!open || !open->Visible)
+        CallUser(p, false);
     p.CalendarWindow->cSysTray1.InTray = false;
     p.desktop.WakeMonitor(*p.CalendarWindow);
     const std::string heading(p.Store.Appointments.Heading(index));

@@ -62,11 +62,10 @@ class Desktop {
     virtual bool AskYesNo(const std::string& text) = 0;
     // Gives the window the keyboard focus.
     virtual void SetFocus(Form& window) = 0;
-    // Asks the display to switch on (and the screen saver to step back) for the window's user.
+    // Asks the display to switch on and the screen saver to step back for the window's user,
+    // and starts the desktop's idle time afresh, as the user's own activity would; no key is
+    // pressed on the user's behalf, and the keyboard focus stays where it is.
     virtual void WakeMonitor(Form& window) = 0;
-    // Presses the Caps Lock key twice, as the user would, without waiting for it: the keyboard
-    // counts as used and its Caps Lock state ends as it was.
-    virtual void PressCapsLockTwice() = 0;
 };
 
 }  // namespace brindle

@@ -3,6 +3,7 @@
 #include <QAccessibleWidget>
 #include <QMenu>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
@@ -83,20 +84,58 @@ class RadioAccessible : public QAccessibleWidget {
     QRadioButton* Button() const { return static_cast<QRadioButton*>(widget()); }
 };
 
-// A widget with a role of its own; a click area among them is pressed as a left click.
+// What pressing a widget through the screen reader does, kept as the widget's child.
+class PressAction : public QObject {
+  public:
+    PressAction(QWidget* widget, std::function<void()> press)
+        : QObject(widget), press_(std::move(press)) {}
+    void Run() {
+        QTimer::singleShot(0, this, [this] { press_(); });
+    }
+
+  private:
+    std::function<void()> press_;
+};
+
+PressAction* PressOf(QWidget* widget) {
+    for (QObject* o : widget->children()) {
+        if (auto* press = dynamic_cast<PressAction*>(o))
+            return press;
+    }
+    return nullptr;
+}
+
+// A widget with a role of its own; a click area among them is pressed as a left click, another
+// widget by the press action it was given.
 class RoleAccessible : public QAccessibleWidget {
   public:
     RoleAccessible(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
 
+    // A click area with the day focus's frame holds the keyboard's focus for a screen reader.
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (auto* area = qobject_cast<ClickArea*>(widget())) {
+            s.focusable = true;
+            s.focused = area->HasFocusFrame() && area->window()->isActiveWindow();
+            s.selectable = true;
+            s.selected = area->HasFocusFrame();
+        }
+        return s;
+    }
     QStringList actionNames() const override {
-        if (qobject_cast<ClickArea*>(widget()))
+        if (qobject_cast<ClickArea*>(widget()) || PressOf(widget()))
             return {QAccessibleActionInterface::pressAction()};
         return QAccessibleWidget::actionNames();
     }
     void doAction(const QString& action) override {
         auto* area = qobject_cast<ClickArea*>(widget());
-        if (area && action == QAccessibleActionInterface::pressAction() && area->isEnabled())
+        PressAction* press = PressOf(widget());
+        if (action != QAccessibleActionInterface::pressAction() || !widget()->isEnabled())
+            QAccessibleWidget::doAction(action);
+        else if (area)
             area->Press();
+        else if (press)
+            press->Run();
         else
             QAccessibleWidget::doAction(action);
     }
@@ -128,6 +167,11 @@ void InstallAccessibility() {
         return true;
     }();
     (void)installed;
+}
+
+void SetAccessiblePress(QWidget* widget, std::function<void()> press) {
+    delete PressOf(widget);
+    new PressAction(widget, std::move(press));
 }
 
 void SetAccessibleRole(QWidget* widget, QAccessible::Role role) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAccessible>
+#include <functional>
 
 class QWidget;
 
@@ -18,6 +19,9 @@ namespace brindle::qt {
 void InstallAccessibility();
 
 void SetAccessibleRole(QWidget* widget, QAccessible::Role role);
+// Gives a widget with a role a press action that runs `press`, after the screen reader's request
+// has been answered (what it opens may be modal).
+void SetAccessiblePress(QWidget* widget, std::function<void()> press);
 void MarkDecorative(QWidget* widget);
 bool IsDecorative(const QWidget* widget);
 

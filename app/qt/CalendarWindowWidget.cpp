@@ -107,6 +107,8 @@ void CalendarWindowWidget::BindMaskettes() {
     Bind<MasketteBinding>(QStringLiteral("TransPictureCtl1"), maskettes_->TransPictureCtl1,
                           f.TransPictureCtl1, MouseHandler{}, OnPreferencesPictureClick);
     SetAccessibleRole(maskettes_->TransPictureCtl1->Widget(), QAccessible::Button);
+    SetAccessiblePress(maskettes_->TransPictureCtl1->Widget(),
+                       [this] { Run(OnPreferencesPictureClick); });
     if (!problems.empty())
         host().ShowMessage(problems);
 }
@@ -162,11 +164,30 @@ void CalendarWindowWidget::BindClickAreas() {
     SetAccessibleRole(yearSelect_, QAccessible::Button);
 }
 
+namespace {
+
+// A menu caption with its access key marked: the first of its letters not `taken` by an item
+// above, which it then takes.
+QString WithAccessKey(const char* caption, QString& taken) {
+    QString text = QString::fromLatin1(caption);
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar key = text[i].toLower();
+        if (key.isLetter() && !taken.contains(key)) {
+            taken += key;
+            return text.insert(i, QLatin1Char('&'));
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
 void CalendarWindowWidget::BindTray() {
     menu_ = new QMenu(QStringLiteral("Options"), this);
     menu_->setObjectName(QStringLiteral("TbarMenu"));
+    QString taken;
     for (const TrayMenuItem& item : TrayMenuItems()) {
-        QAction* action = menu_->addAction(QString::fromLatin1(item.Caption));
+        QAction* action = menu_->addAction(WithAccessKey(item.Caption, taken));
         action->setObjectName(QString::fromLatin1(item.Name));
         const std::string name = item.Name;
         connect(action, &QAction::triggered, this,
@@ -223,10 +244,20 @@ void CalendarWindowWidget::RefreshWindow() {
     // The keyboard's day focus, and the days and month as a screen reader reads them.
     const MonthState& month = host().Month();
     for (int i = 0; i < 31; ++i) {
-        days_[i]->SetFocusFrame(month.FocusedDay == i + 1);
+        // Named first: the focus's move is heard with the day's name as it is now.
         const QString name = QString::fromStdString(DayCellName(month, *calendar_, i));
         if (days_[i]->accessibleName() != name)
             days_[i]->setAccessibleName(name);
+        days_[i]->SetFocusFrame(month.FocusedDay == i + 1);
+    }
+    // A move of the day focus, to another day or the same day of another month, is heard.
+    const QString focused = month.FocusedDay >= 1 && month.FocusedDay <= 31
+                                ? days_[month.FocusedDay - 1]->accessibleName()
+                                : QString();
+    if (focused != announcedDay_) {
+        announcedDay_ = focused;
+        if (!focused.isEmpty())
+            days_[month.FocusedDay - 1]->AnnounceFocus();
     }
     const QString shown = QString::fromStdString(ShownMonthName(month));
     const QString monthHint =

@@ -67,6 +67,8 @@ class CalendarWindowWidget : public FormWindow {
     std::unique_ptr<TrayMenuOverDialogs> menuOverDialogs_;
     QTimer* timer_ = nullptr;
     std::array<ClickArea*, 31> days_{};
+    // The day focus a screen reader was last told of, by its name.
+    QString announcedDay_;
     ClickArea* monthSelect_ = nullptr;
     ClickArea* yearSelect_ = nullptr;
     bool fullScreen_ = false;

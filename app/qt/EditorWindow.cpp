@@ -91,11 +91,11 @@ void EditorWindow::OrderTabs() {
         slider->setAccessibleName(QStringLiteral("Clip position"));
 
     static constexpr const char* kTabOrder[] = {
-        "HeadingTxt",    "BodyTxt",     "TimeCombo",    "TimeEndCombo", "VidRemChk",
-        "MemoRemchk",    "AllDayChk",   "chkCancelled", "CmbRecurring", "Text1",
-        "LoadVidButton", "PlayButton",  "PauseButton",  "StopButton",   "PositionSlider",
-        "StartPoint",    "VideoEndBut", "ClearButton",  "chkLoop",      "chkFullScreen",
-        "VidAspectChk",  "cmdSave",     "DeleteButton", "DeleteAllBut", "Closebutton"};
+        "HeadingTxt",    "BodyTxt",      "VidRemChk",    "MemoRemchk",   "AllDayChk",
+        "TimeCombo",     "TimeEndCombo", "chkCancelled", "CmbRecurring", "Text1",
+        "LoadVidButton", "PlayButton",   "PauseButton",  "StopButton",   "PositionSlider",
+        "StartPoint",    "VideoEndBut",  "ClearButton",  "chkLoop",      "chkFullScreen",
+        "VidAspectChk",  "cmdSave",      "DeleteButton", "DeleteAllBut", "Closebutton"};
     QWidget* previous = nullptr;
     for (const char* name : kTabOrder) {
         auto* w = findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);

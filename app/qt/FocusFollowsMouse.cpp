@@ -15,11 +15,10 @@ FocusFollowsMouse::FocusFollowsMouse(QWidget* window, std::function<bool()> allo
 bool FocusFollowsMouse::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_ &&
         (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) &&
-        window_->isVisible() && allowed_()) {
-        if (!window_->isActiveWindow())
-            window_->activateWindow();
-        if (!window_->hasFocus())
-            window_->setFocus(Qt::MouseFocusReason);
+        window_->isVisible() && window_->isActiveWindow() && !window_->hasFocus() && allowed_()) {
+        // Only inside the window that already has the keyboard: a window of another program keeps
+        // it however the pointer passes, and is not pushed under.
+        window_->setFocus(Qt::MouseFocusReason);
     }
     return false;
 }

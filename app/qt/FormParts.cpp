@@ -1,5 +1,6 @@
 #include "qt/FormParts.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -80,6 +81,13 @@ void ClickArea::SetFocusFrame(bool shown) {
         return;
     focusFrame_ = shown;
     update();
+}
+
+void ClickArea::AnnounceFocus() {
+    if (!focusFrame_ || !window()->isActiveWindow())
+        return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
 }
 
 void ClickArea::paintEvent(QPaintEvent*) {

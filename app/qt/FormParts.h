@@ -55,6 +55,10 @@ class ClickArea : public QWidget {
     void Press();
     // A frame around the area: the day that holds the keyboard's focus.
     void SetFocusFrame(bool shown);
+    bool HasFocusFrame() const { return focusFrame_; }
+    // Tells a screen reader that the framed area now holds the focus (in the active window):
+    // it reads the area's accessible name.
+    void AnnounceFocus();
 
   signals:
     void mousePressed(int button, int shift, int x, int y);

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QWindow>
 #include <cmath>
 
 #include "events/ReminderEvents.h"
@@ -42,7 +43,8 @@ const QImage& MemoWindow::Picture() {
 }
 
 MemoWindow::MemoWindow(FormHost& host, MemoForm& form)
-    : FormWindow(host, form, Qt::Window | Qt::FramelessWindowHint), memo_(&form) {
+    : FormWindow(host, form, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      memo_(&form) {
     setWindowIcon(art::AppIcon());
     setFixedSize(kMemoWidth, kMemoHeight);
     setFocusPolicy(Qt::StrongFocus);
@@ -103,6 +105,9 @@ void MemoWindow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void MemoWindow::showEvent(QShowEvent* event) {
+    // Before the window is mapped: a window manager places and stacks the memo with its owner.
+    if (QWidget* owner = host().CalendarWindow(); owner && windowHandle())
+        windowHandle()->setTransientParent(owner->windowHandle());
     FormWindow::showEvent(event);
     shown_.start();
     activateWindow();

@@ -15,7 +15,8 @@ namespace brindle::qt {
 // cut to its picture by the mask colour, modal when shown modally, with the heading in two
 // italic labels (a shadow under the text), shown as plain text. A click anywhere on it, labels
 // included, runs the memo's click; so do Return and the space bar once it has been shown for a
-// second. Titled "Reminder: " and the heading.
+// second. Titled "Reminder: " and the heading. It stays above other windows while it waits,
+// without taking the keyboard back from a program the user turned to.
 class MemoWindow : public FormWindow {
     Q_OBJECT
   public:

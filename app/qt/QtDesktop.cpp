@@ -14,6 +14,7 @@
 #include <QSystemTrayIcon>
 
 #include "qt/QtDocumentOpener.h"
+#include "qt/SessionBus.h"
 #include "qt/WaylandWindow.h"
 #include "qt/X11Attention.h"
 #include "qt/X11Window.h"
@@ -129,20 +130,11 @@ void QtDesktop::AnnounceReminder(Form& window, const std::string& heading) {
 }
 
 void QtDesktop::WakeMonitor(Form&) {
-    if (OnWayland()) {
-        // No X server to ask: the session's screen saver counts this as the user's activity
-        // and switches the display on.
-        QDBusConnection::sessionBus().send(QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.ScreenSaver"),
-            QStringLiteral("/org/freedesktop/ScreenSaver"),
-            QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("SimulateUserActivity")));
-        return;
-    }
-    WakeDisplay();
-}
-
-void QtDesktop::PressCapsLockTwice() {
-    qt::PressCapsLockTwice();
+    // The session's screen saver counts this as the user's activity and switches the display
+    // on; on Wayland there is no X server to ask besides.
+    if (!OnWayland())
+        WakeDisplay();
+    SimulateUserActivity();
 }
 
 }  // namespace brindle::qt

@@ -33,7 +33,6 @@ class QtDesktop : public Desktop {
     bool AskYesNo(const std::string& text) override;
     void SetFocus(Form& window) override;
     void WakeMonitor(Form& window) override;
-    void PressCapsLockTwice() override;
 
   private:
     std::function<QWidget*(Form&)> windowOf_;

@@ -1,15 +1,21 @@
 #include "qt/QtDocumentOpener.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 
 namespace brindle::qt {
 
 namespace {
+
+// How long the opener is given to end, with or without a viewer.
+constexpr int kOpenerWaitMs = 3000;
 
 // Browsers the desktop's opener falls back to for web pages without a registered one.
 bool HasFallbackBrowser() {
@@ -53,7 +59,32 @@ DocumentOpener::Viewer QtDocumentOpener::ViewerFor(const std::string& path) cons
 }
 
 bool QtDocumentOpener::Open(const std::string& path) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty())
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    // The opener hands the file to a viewer and ends, ends with a failure when nothing could
+    // show it (a fallback browser that finds no browser), or goes on running as the viewer's
+    // foreground. Its end is awaited a little, the windows kept drawn meanwhile; one still
+    // running by then shows the file.
+    auto* run = new QProcess(qApp);
+    run->setStandardOutputFile(QProcess::nullDevice());
+    run->setStandardErrorFile(QProcess::nullDevice());
+    run->start(opener, {QString::fromStdString(path)});
+    if (!run->waitForStarted(kOpenerWaitMs)) {
+        run->deleteLater();
+        return false;
+    }
+    QEventLoop wait;
+    QObject::connect(run, &QProcess::finished, &wait, &QEventLoop::quit);
+    QTimer::singleShot(kOpenerWaitMs, &wait, &QEventLoop::quit);
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    if (run->state() != QProcess::NotRunning) {
+        QObject::connect(run, &QProcess::finished, run, &QObject::deleteLater);
+        return true;
+    }
+    const bool shown = run->exitStatus() == QProcess::NormalExit && run->exitCode() == 0;
+    run->deleteLater();
+    return shown;
 }
 
 }  // namespace brindle::qt

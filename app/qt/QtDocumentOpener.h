@@ -4,7 +4,8 @@
 
 namespace brindle::qt {
 
-// Opening files through the desktop's registered programs (xdg-mime, xdg-open).
+// Opening files through the desktop's registered programs (xdg-mime, xdg-open); an opener that
+// ends in failure counts as not opened.
 class QtDocumentOpener : public DocumentOpener {
   public:
     bool Exists(const std::string& path) const override;

@@ -11,4 +11,9 @@ namespace brindle::qt {
 // thread's end waits for the attempt to finish, connected or not.
 std::jthread OpenSessionBusInBackground();
 
+// Tells the session's screen saver (org.freedesktop.ScreenSaver) that the user is active, so that
+// it steps back and starts its idle time afresh, without waiting for an answer. False when there
+// is no session bus.
+bool SimulateUserActivity();
+
 }  // namespace brindle::qt

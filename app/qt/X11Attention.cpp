@@ -5,9 +5,7 @@
 
 // Xlib defines macros (Bool, Status, CursorShape...) that clash with Qt: include it last.
 #include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <X11/extensions/dpms.h>
-#include <X11/keysym.h>
 
 namespace brindle::qt {
 
@@ -37,24 +35,6 @@ bool WakeDisplay() {
     XResetScreenSaver(dpy);
     XFlush(dpy);
     return asked;
-}
-
-bool PressCapsLockTwice() {
-    Display* dpy = XDisplay();
-    if (!dpy)
-        return false;
-    int event = 0, error = 0, major = 0, minor = 0;
-    if (!XTestQueryExtension(dpy, &event, &error, &major, &minor))
-        return false;
-    const KeyCode caps = XKeysymToKeycode(dpy, XK_Caps_Lock);
-    if (caps == 0)
-        return false;
-    for (int i = 0; i < 2; ++i) {
-        XTestFakeKeyEvent(dpy, caps, True, CurrentTime);
-        XTestFakeKeyEvent(dpy, caps, False, CurrentTime);
-    }
-    XFlush(dpy);
-    return true;
 }
 
 void RaiseWindow(QWidget* window) {

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "qt/ProgramHost.h"
 #include "qt/SessionBus.h"
 #include "qt/SingleInstance.h"
+#include "qt/ToolkitTranslations.h"
 #include "qt/WaylandWindow.h"
 #include "qt/artwork/DrawnAhead.h"
 #include "qt/player/QtMoviePlayer.h"
@@ -33,6 +35,25 @@ constexpr const char* kUsage =
     "  --autostart on|off  start Brindle at login, or stop doing so\n"
     "  --help              show this text and leave\n"
     "  --version           show the version and leave\n";
+
+// While the application object is made: the platform's failure to reach a display is a fatal
+// message of the toolkit, which would abort the program. Said plainly instead, and the program
+// leaves with status 1.
+QtMessageHandler toolkitMessages = nullptr;
+
+void LeaveWithoutDisplay(QtMsgType type, const QMessageLogContext& context,
+                         const QString& message) {
+    if (type != QtFatalMsg) {
+        if (toolkitMessages)
+            toolkitMessages(type, context, message);
+        return;
+    }
+    std::fputs(
+        "Brindle: Brindle needs a graphical display and could not open one. Start it in a "
+        "desktop session (with DISPLAY or WAYLAND_DISPLAY set).\n",
+        stderr);
+    std::_Exit(1);
+}
 
 }  // namespace
 
@@ -72,7 +93,20 @@ int main(int argc, char** argv) {
         std::fputs(brindle::qt::DesktopEntryText(argv[2]).c_str(), stdout);
         return 0;
     }
+    if (argc >= 2) {
+        // Anything else on the command line is a mistake, said with the usage before any window:
+        // an option it does not know, or more after one that stands alone.
+        const std::string first = argv[1];
+        const bool alone = first == "--help" || first == "--version";
+        std::fprintf(stderr, "brindle: %s: %s\n", alone ? "unexpected argument" : "unknown option",
+                     argv[alone ? 2 : 1]);
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    toolkitMessages = qInstallMessageHandler(LeaveWithoutDisplay);
     QApplication app(argc, argv);
+    qInstallMessageHandler(toolkitMessages);
+    brindle::qt::LoadToolkitTranslations(app);
     QApplication::setApplicationName(QStringLiteral("Brindle"));
     // The program ends when its last form is unloaded, not when a window happens to close.
     QApplication::setQuitOnLastWindowClosed(false);

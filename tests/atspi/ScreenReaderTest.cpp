@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
@@ -18,6 +20,7 @@
 #include "events/TrayMenu.h"
 #include "gui/GuiApp.h"
 #include "gui/ProgramUnderTest.h"
+#include "qt/FormWindow.h"
 #include "qt/ProgramHost.h"
 #include "qt/player/QtMoviePlayer.h"
 #include "reminders/Memo.h"
@@ -159,6 +162,49 @@ TEST_F(ScreenReader, CalendarWindowDaysByDateSelectorsByWhatAClickDoes) {
     NoInternalNames(all);
 }
 
+// The day focus moved by the keys is heard: each step sends a focus event from the day that gets
+// it, named in full, as a reader's client receives it.
+TEST_F(ScreenReader, EveryMoveOfTheDayFocusIsHeardWithTheDaysFullName) {
+    QWidget* calendar = host->WindowOf(*host->program().CalendarWindow);
+    calendar->activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return calendar->isActiveWindow(); }, 5000));
+    QProcess client;
+    client.start(QStringLiteral(BRINDLE_PYTHON),
+                 {QStringLiteral(BRINDLE_ATSPI_EVENTS),
+                  QString::number(QCoreApplication::applicationPid()), QStringLiteral("6")});
+    QByteArray heard;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            heard += client.readAllStandardOutput();
+            return heard.contains("listening\n") || client.state() == QProcess::NotRunning;
+        },
+        15000));
+    ASSERT_TRUE(heard.contains("listening\n")) << client.readAllStandardError().toStdString();
+    QStringList expected;
+    for (const int key : {Qt::Key_Home, Qt::Key_Right, Qt::Key_Down, Qt::Key_PageDown,
+                          Qt::Key_PageUp, Qt::Key_Left, Qt::Key_Up}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(calendar, &press);
+        Pump(300);
+        const int day = host->program().Month.FocusedDay;
+        ASSERT_GE(day, 1);
+        expected << calendar->findChild<QWidget*>(QStringLiteral("DaySelect%1").arg(day - 1))
+                        ->accessibleName();
+    }
+    WaitUntil([&] { return client.state() == QProcess::NotRunning; }, 20000);
+    heard += client.readAllStandardOutput();
+    QStringList focused;
+    for (const QString& line : QString::fromUtf8(heard).split(QLatin1Char('\n'))) {
+        const QStringList f = line.split(QLatin1Char('\t'));
+        if (f.size() == 2 && f[0] == QLatin1String("object:state-changed:focused"))
+            focused << f[1];
+    }
+    // Home on today's focus, where the focus already was, says nothing new.
+    if (!expected.isEmpty() && focused.value(0) != expected[0])
+        expected.removeFirst();
+    EXPECT_EQ(focused, expected) << QString::fromUtf8(heard).toStdString();
+}
+
 TEST_F(ScreenReader, EditorPreferencesAboutAndMemoByTheirCaptions) {
     // The editor for the 5th, titled by its date; saving an appointment there marks the day.
     host->Dispatch([](Program& p) { OnDaySelectDblClick(p, 4); });
@@ -217,14 +263,14 @@ TEST_F(ScreenReader, EditorPreferencesAboutAndMemoByTheirCaptions) {
     EXPECT_EQ(about.Count("label", ""), 0);
     host->Dispatch([](Program& p) { p.forms.Unload("frmAbout"); });
 
-    // The memo, named by what it reminds of, its heading read once.
+    // The memo, a dialog named by what it reminds of, its heading read once.
     host->Dispatch([](Program& p) {
         MemoForm& memo = TouchMemo(p.forms, *p.CalendarWindow);
         memo.MemoHeadlbl.Caption = memo.MemoHeadlbl2.Caption = "Dentist";
         p.forms.Show(memo, true);
     });
-    all = ReadWith("frame", "Reminder: Dentist");
-    const Tree memo = all.Window("frame", "Reminder: Dentist");
+    all = ReadWith("dialog", "Reminder: Dentist");
+    const Tree memo = all.Window("dialog", "Reminder: Dentist");
     ASSERT_FALSE(memo.Empty()) << all;
     EXPECT_EQ(memo.Names("label"), QStringList{"Dentist"}) << memo;
 }

@@ -97,6 +97,18 @@ TEST_F(DayFocusKeys, ReturnOpensTheFocusedDayAndCtrlOrAltLeaveTheKeysAlone) {
     EXPECT_EQ(editor->Caption, "Tuesday, March 11, 2025");
 }
 
+// P opens the preferences as a click on their picture does; with Ctrl or Alt it is left alone.
+TEST_F(DayFocusKeys, POpensThePreferences) {
+    Open("L");
+    EXPECT_EQ(OnCalendarKeyDown(program, 'P', kCtrlMask), KeyOutcome::NotHandled);
+    EXPECT_EQ(program.forms.Find("frmPreferences"), nullptr);
+    EXPECT_EQ(OnCalendarKeyDown(program, 'P', 0), KeyOutcome::Handled);
+    const Form* preferences = program.forms.Find("frmPreferences");
+    ASSERT_NE(preferences, nullptr);
+    EXPECT_TRUE(preferences->Visible);
+    EXPECT_TRUE(preferences->Modal);
+}
+
 TEST_F(DayFocusKeys, DayCellsAreNamedByTheirFullDateAndWhetherTheyHoldAnAppointment) {
     Open("S");
     Window().Underscore[9].Visible = true;

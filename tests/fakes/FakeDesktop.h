@@ -58,7 +58,6 @@ class FakeDesktop : public Desktop {
     }
     void SetFocus(Form& window) override { Focused.push_back(window.Name); }
     void WakeMonitor(Form& window) override { Woken.push_back(window.Name); }
-    void PressCapsLockTwice() override { ++CapsLockPairs; }
 
     std::vector<std::string> Messages;
     std::vector<std::string> Questions;
@@ -79,7 +78,6 @@ class FakeDesktop : public Desktop {
     std::vector<bool> YesNoAnswers;
     std::vector<std::string> Focused;
     std::vector<std::string> Woken;
-    int CapsLockPairs = 0;
     std::vector<std::string> Announced;
 };
 

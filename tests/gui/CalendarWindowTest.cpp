@@ -55,9 +55,10 @@ TEST_F(CalendarWindowInProcess, OptionsMenuRunsItsItems) {
     QStringList shown;
     for (QAction* action : window->TrayMenu()->actions())
         shown << action->objectName() + "=" + action->text();
-    EXPECT_EQ(shown, (QStringList{"mnuExitItem=Exit", "mnuMaxItem=Maximise",
-                                  "mnuMinimiseItem=Minimise", "mnuAboutItem=About",
-                                  "mnuHelpItem=Help", "mnuFrontItem=Bring To Front"}));
+    // Each with its access key.
+    EXPECT_EQ(shown, (QStringList{"mnuExitItem=&Exit", "mnuMaxItem=&Maximise",
+                                  "mnuMinimiseItem=M&inimise", "mnuAboutItem=&About",
+                                  "mnuHelpItem=&Help", "mnuFrontItem=&Bring To Front"}));
     auto item = [&](const char* name) {
         return window->TrayMenu()->findChild<QAction*>(QString::fromLatin1(name));
     };

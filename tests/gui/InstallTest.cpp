@@ -31,12 +31,14 @@ int RunToEnd(const QString& program, const QStringList& args, const QProcessEnvi
     return p.exitCode();
 }
 
-// The build's install manifest is the one the uninstall reads; the test puts it back as it was.
+// The build's install manifests are the ones the uninstall reads; the test puts them back as they
+// were.
 struct KeepManifest {
-    fs::path path = fs::path(BRINDLE_BUILD_DIR) / "install_manifest.txt";
+    fs::path path;
     fs::path saved = path.string() + ".before-test";
     bool had = fs::exists(path);
-    KeepManifest() {
+    explicit KeepManifest(const char* name = "install_manifest.txt")
+        : path(fs::path(BRINDLE_BUILD_DIR) / name) {
         if (had)
             fs::copy_file(path, saved, fs::copy_options::overwrite_existing);
     }
@@ -90,6 +92,7 @@ TEST(Installed, StartsFromItsLauncherKeepsTheDataFilesAndUninstallsCleanly) {
     if (ConfiguredPrefix() != "~/.local")
         GTEST_SKIP() << "the build installs into " << ConfiguredPrefix();
     KeepManifest manifest;
+    KeepManifest development("install_manifest_masklib-dev.txt");
     TempFolder home;
     const fs::path prefix = home.Path() / ".local";
     const fs::path folder = prefix / "share" / "brindle";
@@ -109,6 +112,19 @@ TEST(Installed, StartsFromItsLauncherKeepsTheDataFilesAndUninstallsCleanly) {
               0);
     EXPECT_TRUE(fs::exists(elsewhere.Path() / "bin" / "brindle"));
     EXPECT_FALSE(fs::exists(prefix));
+    // Masklib's development files only when asked for.
+    EXPECT_FALSE(fs::exists(elsewhere.Path() / "include"));
+    EXPECT_FALSE(fs::exists(elsewhere.Path() / "lib"));
+    ASSERT_EQ(
+        RunToEnd(cmake,
+                 install + QStringList{QStringLiteral("--component"), QStringLiteral("masklib-dev"),
+                                       QStringLiteral("--prefix"),
+                                       QString::fromStdString(elsewhere.Path().string())},
+                 env),
+        0);
+    EXPECT_TRUE(fs::exists(elsewhere.Path() / "include/masklib/Maskette.h"));
+    EXPECT_TRUE(fs::exists(elsewhere.Path() / "lib/libmasklib.so"));
+    fs::remove(development.path);
 
     // Without it, the program goes into the ~/.local of the user who installs.
     ASSERT_EQ(RunToEnd(cmake, install, env), 0);
@@ -196,6 +212,15 @@ TEST(Installed, StartsFromItsLauncherKeepsTheDataFilesAndUninstallsCleanly) {
     EXPECT_FALSE(fs::exists(autostart));
     EXPECT_TRUE(fs::exists(folder / "VOD.amc"));
     EXPECT_TRUE(fs::exists(folder / "Details.amc"));
+    // No folder is left empty by the removal; those every install there shares stay.
+    EXPECT_FALSE(fs::exists(prefix / "share/icons"));
+    EXPECT_FALSE(fs::exists(prefix / "include"));
+    EXPECT_TRUE(fs::is_directory(prefix / "bin"));
+    for (const auto& entry : fs::recursive_directory_iterator(prefix)) {
+        if (entry.is_directory() && entry.path() != prefix / "bin") {
+            EXPECT_FALSE(fs::is_empty(entry.path())) << entry.path();
+        }
+    }
 }
 
 // --help and --version answer on a machine without a display, and leave.
@@ -217,6 +242,45 @@ TEST(CommandLine, HelpAndVersionPrintAndLeaveWithoutADisplay) {
         EXPECT_EQ(p.exitCode(), 0) << row.option;
         const QString out = QString::fromUtf8(p.readAllStandardOutput());
         EXPECT_TRUE(out.startsWith(QString::fromLatin1(row.says))) << out.toStdString();
+    }
+}
+
+// A mistaken command line, or no display to show the calendar on: said on the error output with a
+// status, never an abort (the toolkit's own reaction to a missing display).
+TEST(CommandLine, MistakesAndAMissingDisplayAreSaidAndLeaveWithAStatus) {
+    const QString program = QStringLiteral(BRINDLE_BIN_DIR "/brindle");
+    const struct {
+        QStringList args;
+        const char* display;  // null: none at all
+        int status;
+        const char* says;
+    } rows[] = {
+        {{}, nullptr, 1, "Brindle needs a graphical display"},
+        {{}, ":4093", 1, "Brindle needs a graphical display"},
+        {{QStringLiteral("--foo")}, nullptr, 2, "brindle: unknown option: --foo\nUsage: brindle"},
+        {{QStringLiteral("--version"), QStringLiteral("--foo")},
+         nullptr,
+         2,
+         "brindle: unexpected argument: --foo\nUsage: brindle"},
+    };
+    for (const auto& row : rows) {
+        const std::string what =
+            row.args.join(' ').toStdString() + " on " + (row.display ? row.display : "no display");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(name));
+        if (row.display)
+            env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(row.display));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(program, row.args);
+        ASSERT_TRUE(p.waitForFinished(10000)) << what;
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << what;
+        EXPECT_EQ(p.exitCode(), row.status) << what;
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_TRUE(err.contains(QString::fromLatin1(row.says)))
+            << what << ": " << err.toStdString();
+        EXPECT_TRUE(p.readAllStandardOutput().isEmpty()) << what;
     }
 }
 

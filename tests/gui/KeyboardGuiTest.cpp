@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
@@ -19,6 +21,7 @@
 #include "events/TrayMenu.h"
 #include "gui/GuiApp.h"
 #include "gui/ProgramUnderTest.h"
+#include "gui/XCover.h"
 #include "gui/XInput.h"
 #include "gui/XProbe.h"
 #include "preferences/PreferencesForm.h"
@@ -196,22 +199,86 @@ TEST_F(WmKeyboard, DayFocusByKeysThenReturnOpensTheEditorWithTheFocusInTheHeadin
     }
     EXPECT_EQ(order, (QStringList{"HeadingTxt", "BodyTxt", "VidRemChk", "MemoRemchk", "AllDayChk",
                                   "chkCancelled", "CmbRecurring", "LoadVidButton"}));
-    // Unticking "All Day Appointment" (space) puts the times back, right after the body.
+    // Unticking "All Day Appointment" (space) puts the times back, right after it, where the
+    // form shows them; Shift+Tab goes back the same way.
     for (int i = 0; i < 3; ++i)
         Press("ISO_Left_Tab");
     ASSERT_EQ(FocusName(), QStringLiteral("AllDayChk"));
     Press("space");
-    Press("ISO_Left_Tab");
-    Press("ISO_Left_Tab");
-    Press("ISO_Left_Tab");
-    EXPECT_EQ(FocusName(), QStringLiteral("TimeEndCombo"));
-    Press("ISO_Left_Tab");
-    EXPECT_EQ(FocusName(), QStringLiteral("TimeCombo"));
-    Press("ISO_Left_Tab");
-    EXPECT_EQ(FocusName(), QStringLiteral("BodyTxt"));
+    QStringList unticked{FocusName()};
+    for (int i = 0; i < 3; ++i) {
+        Press("Tab");
+        unticked << FocusName();
+    }
+    for (int i = 0; i < 3; ++i) {
+        Press("ISO_Left_Tab");
+        unticked << FocusName();
+    }
+    EXPECT_EQ(unticked, (QStringList{"AllDayChk", "TimeCombo", "TimeEndCombo", "chkCancelled",
+                                     "TimeEndCombo", "TimeCombo", "AllDayChk"}));
 
     Press("Escape");
     EXPECT_TRUE(Gone("VideoForm"));
+}
+
+// Every command by keys alone: P opens the preferences, the options menu opens with Shift+F10 and
+// its items answer their access keys; the preferences picture can be pressed by a screen reader.
+TEST_F(WmKeyboard, ThePreferencesAndTheMenuItemsHaveKeys) {
+    x.Focus(Calendar()->winId());
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == Calendar(); }, 3000));
+    Press("p");
+    ASSERT_NE(Focused("frmPreferences"), nullptr);
+    Press("Escape");
+    ASSERT_TRUE(Gone("frmPreferences"));
+
+    x.Focus(Calendar()->winId());
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == Calendar(); }, 3000));
+    Press("Menu");
+    auto* menu = Calendar()->findChild<QMenu*>(QStringLiteral("TbarMenu"));
+    ASSERT_TRUE(WaitUntil([&] { return menu->isVisible(); }, 3000));
+    Press("a");
+    ASSERT_NE(Focused("frmAbout"), nullptr);
+    Press("Escape");
+    ASSERT_TRUE(Gone("frmAbout"));
+
+    QWidget* picture = Calendar()->findChild<QWidget*>(QStringLiteral("TransPictureCtl1"));
+    ASSERT_NE(picture, nullptr);
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(picture);
+    ASSERT_NE(reader, nullptr);
+    ASSERT_NE(reader->actionInterface(), nullptr);
+    EXPECT_EQ(reader->actionInterface()->actionNames(),
+              QStringList{QAccessibleActionInterface::pressAction()});
+    reader->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_NE(Focused("frmPreferences"), nullptr);
+    Press("Escape");
+    EXPECT_TRUE(Gone("frmPreferences"));
+}
+
+// The pointer passing over the calendar window gives it the keyboard only while the program
+// already has it: typing into another program goes on there.
+TEST_F(WmKeyboard, ThePointerOverTheCalendarLeavesTheKeyboardWithAnotherProgram) {
+    const QRect g = Calendar()->frameGeometry();
+    const QRect area(8, g.bottom() + 40 < 1000 ? g.bottom() + 20 : 40, 160, 90);
+    ASSERT_FALSE(area.intersects(g));
+    const Cover other(area);
+    x.Focus(other.Id());
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == nullptr; }, 3000));
+    for (int i = 0; i < 3; ++i) {
+        x.Move(Calendar()->winId(), QPoint(g.width() / 2 + i * 20, g.height() / 3));
+        Pump(150);
+    }
+    EXPECT_TRUE(probe.HasFocus(other.Id()));
+    EXPECT_EQ(QApplication::activeWindow(), nullptr);
+    EXPECT_FALSE(other.IsUnder(Calendar()->winId())) << "the calendar came up over the other";
+
+    // With the keyboard back in the program, the pointer takes it to the calendar window itself.
+    x.Focus(Calendar()->winId());
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == Calendar(); }, 3000));
+    Calendar()->findChild<QWidget*>(QStringLiteral("MoviePlayer"))->setFocus();
+    ASSERT_FALSE(Calendar()->hasFocus());
+    x.Move(Calendar()->winId(), QPoint(g.width() / 10, g.height() / 2));
+    Pump(150);
+    EXPECT_TRUE(Calendar()->hasFocus());
 }
 
 TEST_F(WmKeyboard, TheMemoIgnoresKeysInItsFirstSecondThenAnswersSpace) {

@@ -129,7 +129,7 @@ TEST_F(TrayAndAboutInProcess, ARightClickOnTheTrayIconOpensTheMenuAndAboutOpensT
     QStringList shown;
     for (QAction* action : window->TrayMenu()->actions()) {
         if (action->isVisible())
-            shown << action->text();
+            shown << action->iconText();  // as read, without the access key's mark
     }
     EXPECT_EQ(shown,
               (QStringList{"Exit", "Maximise", "Minimise", "About", "Help", "Bring To Front"}));

@@ -222,6 +222,82 @@ TEST_F(ReminderInProgram, ADueAppointmentRaisesTheWindowPlaysItsClipAndShowsItsM
     program.Stop();
 }
 
+// Caps Lock presses on the X server's keyboard while it runs: each press or release of the key
+// changes the locked modifiers, which the server announces.
+class CapsLockWatch {
+  public:
+    CapsLockWatch() : dpy_(XOpenDisplay(nullptr)) {
+        int opcode = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+        XkbQueryExtension(dpy_, &opcode, &event_, &error, &major, &minor);
+        XkbSelectEventDetails(dpy_, XkbUseCoreKbd, XkbStateNotify, XkbModifierLockMask,
+                              XkbModifierLockMask);
+        XSync(dpy_, False);
+    }
+    ~CapsLockWatch() { XCloseDisplay(dpy_); }
+    CapsLockWatch(const CapsLockWatch&) = delete;
+    CapsLockWatch& operator=(const CapsLockWatch&) = delete;
+    int Changes() {
+        while (XPending(dpy_)) {
+            XEvent e;
+            XNextEvent(dpy_, &e);
+            if (e.type == event_)
+                ++changes_;
+        }
+        return changes_;
+    }
+
+  private:
+    Display* dpy_;
+    int event_ = 0;
+    int changes_ = 0;
+};
+
+// A memo waits for its answer while the user works in another program: the program the user put
+// the keyboard in keeps it over the ticks, the space bar typed there does not answer the memo,
+// and nothing presses keys on the user's behalf.
+TEST_F(ReminderInProgram, AWaitingMemoLeavesTheKeyboardWithTheProgramTheUserChose) {
+    const QDateTime now = QDateTime::currentDateTime();
+    if (now.time() > QTime(23, 50))
+        GTEST_SKIP() << "too close to midnight for a window of minutes";
+    const QDateTime due = now.addSecs(5);
+    AppointmentRecord r;
+    const ScramblingKeys keys;
+    r.EventDate = MakeDateText(due.date().day(), due.date().month(), due.date().year());
+    r.StartTime = due.time().toString(QStringLiteral("HH:mm:ss")).toStdString();
+    r.EndTime = due.addSecs(600).time().toString(QStringLiteral("HH:mm:ss")).toStdString();
+    r.MemoReminder = 1;
+    r.Heading = EncodeText(keys.TextKey, "Water the plants");
+    program.WriteFile("VOD.amc", EncodeSettings(SettingsRecord{"L", 1, 0, 1, 10}));
+    program.WriteFile("Details.amc", EncodeAppointmentFile({r, AppointmentRecord{}}));
+    CapsLockWatch caps;
+    program.Start();
+    const auto w = probe.WaitForRole(QStringLiteral("LargeForm"), 15000);
+    ASSERT_TRUE(w.has_value());
+    const auto memo = probe.WaitForRole(QStringLiteral("frmMemo"), 20000);
+    ASSERT_TRUE(memo.has_value()) << "no memo";
+    ASSERT_TRUE(probe.WaitUntilDrawn(*memo, 5000));
+    QThread::msleep(1200);  // past the memo's first second, when the space bar answers it
+
+    // The user clicks into another program and types there.
+    const Cover other(QRect(10, 900, 300, 100));
+    x.Click(other.Id(), QPoint(150, 50));
+    x.Focus(other.Id());
+    int lost = 0;
+    QElapsedTimer spell;
+    spell.start();
+    while (spell.elapsed() < 3500) {
+        if (!probe.HasFocus(other.Id()))
+            ++lost;
+        x.Type(" ");
+        QThread::msleep(100);
+    }
+    EXPECT_EQ(lost, 0) << "the memo took the keyboard back";
+    EXPECT_TRUE(probe.FindByRole(QStringLiteral("frmMemo")).has_value())
+        << "the space typed into another program answered the memo";
+    EXPECT_EQ(caps.Changes(), 0) << "Caps Lock was pressed";
+    program.Stop();
+}
+
 // A restart inside the window of a memo the user answered with No shows nothing; a memo left
 // unanswered shows again after the restart.
 TEST_F(ReminderInProgram, ARestartInsideItsWindowShowsOnlyAnUnansweredMemoAgain) {

@@ -24,28 +24,6 @@ namespace {
 
 constexpr int kStartMs = 15000;
 
-// Whether the keyboard focus lies in `window` (or one of its child windows).
-bool HasFocus(unsigned long window) {
-    Display* dpy = XOpenDisplay(nullptr);
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(dpy, &focus, &revert);
-    bool inside = false;
-    while (focus != 0 && focus != PointerRoot && !inside) {
-        inside = focus == window;
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned int n = 0;
-        if (!XQueryTree(dpy, focus, &root, &parent, &children, &n))
-            break;
-        if (children)
-            XFree(children);
-        focus = parent == root ? 0 : parent;
-    }
-    XCloseDisplay(dpy);
-    return inside;
-}
-
 TEST(OneProgramPerFolder, ASecondStartLeavesTheFirstAloneAndAKilledOneDoesNotBlock) {
     XProbe x;
     if (!x.Connected())
@@ -73,7 +51,7 @@ TEST(OneProgramPerFolder, ASecondStartLeavesTheFirstAloneAndAKilledOneDoesNotBlo
     // The running program came to the front.
     EXPECT_TRUE(Poll([&] { return cover.IsUnder(*window); }, 5000))
         << "the first window did not come to the front";
-    EXPECT_TRUE(Poll([&] { return HasFocus(*window); }, 3000))
+    EXPECT_TRUE(Poll([&] { return x.HasFocus(*window); }, 3000))
         << "the keys do not go to the window brought to the front";
 
     // A program killed outright leaves its lock behind; the next start runs all the same.

@@ -10,6 +10,7 @@ foreach(name IN ITEMS
     TrayAndAboutInProcess.ARightClickOnTheTrayIconOpensTheMenuAndAboutOpensTheAboutBox
     PreferencesInProgram.SmallAndEnterSwitchTheWindowAndTheSettingsFileHoldsS
     ReminderInProgram.ADueAppointmentRaisesTheWindowPlaysItsClipAndShowsItsMemo
+    ReminderInProgram.AWaitingMemoLeavesTheKeyboardWithTheProgramTheUserChose
     Shaping.TransparentOffShowsTheWindowUncutAndOnCutsItAgain
     OneProgramPerFolder.ASecondStartLeavesTheFirstAloneAndAKilledOneDoesNotBlock
     UnderAWindowManager.AMoveWithAltDragHoldsForTheSession

@@ -74,6 +74,17 @@ void XInput::Click(unsigned long window, QPoint at, int button) const {
     Settle();
 }
 
+void XInput::Move(unsigned long window, QPoint at) const {
+    Display* dpy = D(display_);
+    const QRect g = GeometryOf(dpy, window);
+    for (int step = 0; step < 4; ++step) {
+        XTestFakeMotionEvent(dpy, -1, g.x() + at.x() + step * 3, g.y() + at.y() + step * 2,
+                             CurrentTime);
+        XSync(dpy, False);
+        Settle();
+    }
+}
+
 void XInput::DoubleClick(unsigned long window, QPoint at) const {
     Display* dpy = D(display_);
     const QRect g = GeometryOf(dpy, window);

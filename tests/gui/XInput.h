@@ -19,6 +19,8 @@ class XInput {
     // Presses and releases `button` (1 left, 3 right) at a point of the window.
     void Click(unsigned long window, QPoint at, int button = 1) const;
     void DoubleClick(unsigned long window, QPoint at) const;
+    // Moves the pointer to a point of the window in a few steps, pressing nothing.
+    void Move(unsigned long window, QPoint at) const;
     // Gives the window the keyboard focus (the way a window manager would on a click).
     void Focus(unsigned long window) const;
     // Types the text key by key; "\n" is the Return key. Any character, through a spare key

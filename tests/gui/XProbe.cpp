@@ -228,6 +228,26 @@ bool XProbe::WaitUntilActive(unsigned long window, int ms) const {
     return Poll([&] { return RootWindowProperty(dpy, "_NET_ACTIVE_WINDOW") == window; }, ms);
 }
 
+bool XProbe::HasFocus(unsigned long window) const {
+    Display* dpy = static_cast<Display*>(display_);
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(dpy, &focus, &revert);
+    while (focus != 0 && focus != PointerRoot) {
+        if (focus == window)
+            return true;
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int n = 0;
+        if (!XQueryTree(dpy, focus, &root, &parent, &children, &n))
+            break;
+        if (children)
+            XFree(children);
+        focus = parent == root ? 0 : parent;
+    }
+    return false;
+}
+
 bool XProbe::TrayHostRunning() const {
     Display* dpy = D(display_);
     const Atom sel = XInternAtom(dpy, "_NET_SYSTEM_TRAY_S0", False);

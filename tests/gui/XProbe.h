@@ -36,6 +36,8 @@ class XProbe {
     // Under a window manager, waits up to `ms` for it to name the window as the active one (it
     // may still move, raise or focus a new window until then); true at once without one.
     bool WaitUntilActive(unsigned long window, int ms) const;
+    // Whether the keyboard focus lies in `window` (or one of its child windows).
+    bool HasFocus(unsigned long window) const;
     // Presses and releases `button` (1 left, 2 middle, 3 right) at a point of the window.
     void Click(unsigned long window, QPoint at, int button) const;
 

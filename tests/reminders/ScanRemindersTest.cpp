@@ -46,7 +46,6 @@ TEST_F(ScanReminders, ADueVideoAndMemoReminderCallsTheUserOnItsFirstTick) {
     EXPECT_EQ(t.desktop.Topmost,
               (Strings{"LargeForm on", "LargeForm off", "LargeForm on", "LargeForm off"}));
     EXPECT_EQ(t.desktop.Woken, (Strings{"LargeForm", "LargeForm"}));
-    EXPECT_EQ(t.desktop.CapsLockPairs, 1);
     // Then the memo: modal, centred on the window, both labels with the heading; tray icon off.
     ASSERT_TRUE(MemoShown());
     EXPECT_TRUE(Memo()->Modal);
@@ -162,7 +161,7 @@ TEST_F(ScanReminders, OfTwoAppointmentsOnOneDayOnlyTheOneStoredLaterIsWatched) {
     EXPECT_EQ(Memo()->MemoHeadlbl.Caption, "Later");
 }
 
-TEST_F(ScanReminders, ATickWhileTheMemoIsOpenRepeatsItsCallAndChangesNothing) {
+TEST_F(ScanReminders, ATickWhileTheMemoIsOpenKeepsTheDisplayOnAndLeavesTheFocusAlone) {
     Add(10, "09:00", "10:00", true, true);
     Store();
     TickAt(9, 0, 0);
@@ -176,9 +175,10 @@ TEST_F(ScanReminders, ATickWhileTheMemoIsOpenRepeatsItsCallAndChangesNothing) {
 
     TickAt(9, 0, 1);
     TickAt(9, 0, 2);
-    // M1-M7 again: keys, the window to the front, the tray icon off, the display on.
-    EXPECT_EQ(t.desktop.CapsLockPairs, 3);
-    EXPECT_EQ(t.desktop.Topmost.size(), 4u);
+    // The display kept on and the tray icon off, but the window is not brought forward again:
+    // the keyboard stays where the user has put it since.
+    EXPECT_TRUE(t.desktop.Topmost.empty());
+    EXPECT_TRUE(t.desktop.Focused.empty());
     EXPECT_EQ(t.desktop.Woken.size(), 2u);
     EXPECT_FALSE(TrayIconShown());
     // The user is told of the appointment once, not on every tick.

@@ -59,7 +59,6 @@ TEST_F(SimulatedDays, EveryDueReminderFiresOncePerWindowAndNoneOutsideIt) {
     EXPECT_EQ(log, (Strings{"10 09:00:00 play", "10 09:00:00 memo", "10 09:30:00 stop",
                             "11 14:00:00 play", "11 14:05:00 stop", "13 00:00:00 memo",
                             "14 18:30:00 play", "14 18:31:00 stop"}));
-    EXPECT_EQ(t.desktop.CapsLockPairs, 2);
     EXPECT_TRUE(t.desktop.YesNoQuestions.empty());
     EXPECT_TRUE(t.desktop.Messages.empty());
 }
