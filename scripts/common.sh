@@ -12,7 +12,7 @@ PACKAGES=(
   calcurse libical-dev khal openbox at-spi2-core python3-pyatspi dbus libcurl4-openssl-dev radicale
   python3-caldav xdg-utils gstreamer1.0-tools libexpat1-dev xandikos
   libwayland-dev libwayland-bin wayland-protocols qt6-base-private-dev qt6-wayland sway xwayland grim
-  x11-xserver-utils metacity libxss-dev qt6-translations-l10n
+  x11-xserver-utils metacity libxss-dev qt6-translations-l10n python3-recurring-ical-events
 )
 
 install_missing() {

@@ -37,9 +37,10 @@ struct ImportedCalendar {
     std::vector<ImportedRecord> Records;     // Brindle's own in their stored order, then the others
     std::optional<SettingsRecord> Settings;  // the settings a Brindle export carries
     std::vector<std::string> Notes;          // what was changed on the way in, one line each
+    std::vector<std::string> NotImported;    // what the file holds that was left out, one line each
 };
 
-// Reads an iCalendar text (one VCALENDAR). Each VEVENT becomes one record per occurrence:
+// Reads an iCalendar text (one VCALENDAR or several). Each VEVENT becomes one record per date:
 // SUMMARY the heading, DESCRIPTION the body, DTSTART/DTEND (or DURATION) the date and the start
 // and end times in local wall time (zoned times converted to the local zone; DATE values are
 // all-day appointments), STATUS:CANCELLED cancelled, a VALARM a memo reminder. RRULE, RDATE and

@@ -41,6 +41,17 @@ std::string DayName(std::string_view eventDate) {
     return out;
 }
 
+// The first lines of a report, each after `prefix`, and how many more there are.
+void ListBounded(Output& out, const char* prefix, const std::vector<std::string>& lines,
+                 const char* what) {
+    constexpr std::size_t kListed = 20;
+    for (std::size_t i = 0; i < lines.size() && i < kListed; ++i)
+        out << prefix << lines[i] << "\n";
+    if (lines.size() > kListed)
+        out << prefix << std::to_string(lines.size() - kListed) << " more " << what
+            << " (the first " << std::to_string(kListed) << " are listed)\n";
+}
+
 }  // namespace
 
 int ImportIcs(const fs::path& folder, const fs::path& file, year_month_day today, Output& out,
@@ -124,8 +135,8 @@ int ImportIcs(const fs::path& folder, const fs::path& file, year_month_day today
         return it->second;
     };
 
-    std::size_t imported = 0;
-    std::vector<std::string> taken;
+    std::size_t imported = 0, full = 0;
+    std::vector<std::string> taken = std::move(calendar.NotImported);
     for (ImportedRecord& r : calendar.Records) {
         const std::string& date = r.Record.EventDate;
         if (const std::optional<std::size_t> at = store.Records.FindDate(date);
@@ -139,11 +150,10 @@ int ImportIcs(const fs::path& folder, const fs::path& file, year_month_day today
                             r.Heading + "\" was not imported");
             continue;
         }
-        if (store.Count >= static_cast<std::size_t>(kMaxAppointmentCount))
-            throw AgendaError(kExitUnreadable,
-                              "the store would hold more than " +
-                                  std::to_string(kMaxAppointmentCount) +
-                                  " appointments, the most Brindle can keep; nothing was imported");
+        if (store.Count >= static_cast<std::size_t>(kMaxAppointmentCount)) {
+            ++full;
+            continue;
+        }
         r.Record.SeriesNumber = seriesOf(r);
         store.Records.Set(store.Count, r.Record);
         store.Records.push_back({});
@@ -170,14 +180,15 @@ int ImportIcs(const fs::path& folder, const fs::path& file, year_month_day today
         if (!note.empty())
             err << "brindle-agenda: " << note << "\n";
     }
-    for (const std::string& n : calendar.Notes)
-        out << "note: " << n << "\n";
-    for (const std::string& t : taken)
-        out << "not imported: " << t << "\n";
+    if (full > 0)
+        taken.push_back(std::to_string(full) + " appointments: the store holds at most " +
+                        std::to_string(kMaxAppointmentCount));
+    ListBounded(out, "note: ", calendar.Notes, "notes");
+    ListBounded(out, "not imported: ", taken, "appointments not imported");
     out << "imported " << std::to_string(imported) << " appointments into \"" << folder.string()
         << "\"";
     if (!taken.empty())
-        out << "; " << std::to_string(taken.size()) << " dates were taken";
+        out << "; " << std::to_string(taken.size()) << " were left out";
     out << "\n";
     return taken.empty() ? kExitOk : kExitDamaged;
 }

@@ -636,6 +636,8 @@ class Syncer {
         }
         for (const std::string& n : calendar.Notes)
             notes_.push_back(Quoted(name) + ": " + n);
+        for (const std::string& n : calendar.NotImported)
+            notes_.push_back(Quoted(name) + ": not taken: " + n);
 
         std::vector<std::size_t> old;
         if (const auto item = items_.find(oldKey); !oldKey.empty() && item != items_.end())

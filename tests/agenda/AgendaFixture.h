@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -53,6 +54,7 @@ struct RunResult {
     int Status = -1;
     std::string Out;
     std::string Err;
+    double Seconds = 0;  // how long it ran
 };
 
 inline std::string ReadText(const std::filesystem::path& path) {
@@ -76,11 +78,14 @@ inline RunResult RunProgram(const std::vector<std::string>& argv) {
     args.push_back(nullptr);
     pid_t pid = 0;
     RunResult result;
+    const auto began = std::chrono::steady_clock::now();
     if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
+    result.Seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     posix_spawn_file_actions_destroy(&actions);
     result.Out = ReadText(outPath);
     result.Err = ReadText(errPath);

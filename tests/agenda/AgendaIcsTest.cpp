@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <iostream>
 
 #include "agenda/AgendaFixture.h"
 #include "agenda/FolderLock.h"
@@ -261,6 +262,277 @@ TEST(AgendaIcs, ForeignCalendarImportsToLocalDatesAndTimes) {
     }
 }
 
+std::string Calendar(const std::string& body) {
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Hostile//EN\r\n" + body +
+           "END:VCALENDAR\r\n";
+}
+
+std::string VEvent(const std::string& uid, const std::string& lines) {
+    return "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20250101T000000Z\r\n" + lines +
+           "END:VEVENT\r\n";
+}
+
+// The days of 2025 and after, as iCalendar dates: day 0 is 1 January 2025.
+std::string IcsDay(int n) {
+    const year_month_day d{sys_days{2025y / 1 / 1} + days{n}};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d%02u%02u", int(d.year()), unsigned(d.month()),
+                  unsigned(d.day()));
+    return text;
+}
+
+// Files that once crashed the import, ran for minutes or took gigabytes: each ends within its
+// time and address space, is refused at its line (the store unchanged) or imported with a note,
+// prints a short report, and leaves a store that `check` accepts.
+TEST(AgendaIcs, HostileFilesEndSoonInLittleMemory) {
+    const auto repeat = [](const std::string& s, int n) {
+        std::string out;
+        out.reserve(s.size() * std::size_t(n));
+        for (int i = 0; i < n; ++i)
+            out += s;
+        return out;
+    };
+    std::string exdates, rdates;
+    for (int i = 0; i < 100000; ++i) {
+        exdates += "EXDATE;VALUE=DATE:" + IcsDay(2 * (i % 15000) + 1) + "\r\n";
+        rdates += "RDATE;VALUE=DATE:" + IcsDay(i % 20000) + "\r\n";
+    }
+    std::string manyRules;
+    for (int k = 1; k <= 300; ++k)
+        manyRules += "RRULE:FREQ=DAILY;INTERVAL=" + std::to_string(k) + ";COUNT=40000\r\n";
+    std::string minutely;
+    for (int k = 0; k < 200; ++k)
+        minutely += VEvent("m" + std::to_string(k),
+                           "DTSTART:20250301T000000\r\nRRULE:FREQ=MINUTELY;COUNT=40000\r\n"
+                           "SUMMARY:Tick\r\n");
+    std::string leapDays;
+    for (int k = 0; k < 300; ++k)
+        leapDays += VEvent("h" + std::to_string(k),
+                           "DTSTART;TZID=America/New_York:20250101T090000\r\n"
+                           "RRULE:FREQ=HOURLY;BYMONTH=2;BYMONTHDAY=29;COUNT=40000\r\n"
+                           "SUMMARY:Leap\r\n");
+    struct Row {
+        const char* what;
+        std::string text;
+        int status;
+        std::string said;          // in the output (status 0, 1) or the message (status 2)
+        std::size_t appointments;  // in the store afterwards, the file's and the one there
+        double seconds;
+        long megabytes;
+    };
+    const Row rows[] = {
+        {"nested components",
+         Calendar(repeat("BEGIN:X-A\r\n", 300000) + repeat("END:X-A\r\n", 300000)), 2,
+         ":19: components nested more than 16 deep", 1, 2, 100},
+        {"a rule by the second that never matches",
+         Calendar(VEvent("s",
+                         "DTSTART:20250101T000000\r\n"
+                         "RRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30\r\nSUMMARY:Never\r\n")),
+         0, "\"Never\" repeats without end", 2, 2, 100},
+        {"a rule by the minute",
+         Calendar(VEvent("m",
+                         "DTSTART:20250301T000000\r\n"
+                         "RRULE:FREQ=MINUTELY;COUNT=40000\r\n"
+                         "SUMMARY:Tick\r\n")),
+         0, "imported 28 appointments", 29, 2, 100},
+        {"200 rules by the minute", Calendar(minutely), 0,
+         "note: 5572 occurrences fall on a date an earlier event of the file has", 29, 3, 150},
+        // Hourly on 29 February in a zone: 6,700 years of leap days, each looked up in the zone.
+        {"300 rules by the hour on leap days", Calendar(leapDays), 0, "imported 3334 appointments",
+         3335, 4, 150},
+        {"300 rules on one event",
+         Calendar(VEvent("r", "DTSTART;VALUE=DATE:20250101\r\n" + manyRules + "SUMMARY:Often\r\n")),
+         1, "the store holds at most 32767", 32767, 4, 300},
+        {"100,000 EXDATEs",
+         Calendar(VEvent("x", "DTSTART;VALUE=DATE:20250101\r\nRRULE:FREQ=DAILY;COUNT=30000\r\n" +
+                                  exdates + "SUMMARY:Every other day\r\n")),
+         0, "imported 15000 appointments", 15001, 3, 300},
+        {"100,000 RDATEs",
+         Calendar(VEvent("y", "DTSTART;VALUE=DATE:20250101\r\n" + rdates + "SUMMARY:Listed\r\n")),
+         0, "imported 20000 appointments", 20001, 3, 300},
+        {"a 10 MB description",
+         Calendar(VEvent(
+             "t", "DTSTART:20250306T090000\r\nDESCRIPTION:" + std::string(10 << 20, 'a') + "\r\n")),
+         2, ":8: the line of DESCRIPTION is longer than 131072 bytes", 1, 2, 150},
+        {"a description longer than the store keeps",
+         Calendar(VEvent(
+             "t", "DTSTART:20250306T090000\r\nDESCRIPTION:" + std::string(40000, 'a') + "\r\n")),
+         2, ":8: the text of DESCRIPTION holds 40000 bytes; an appointment keeps at most 32767", 1,
+         2, 100},
+        {"a duration of 99999999 weeks",
+         Calendar(VEvent("w",
+                         "DTSTART:20250306T090000\r\nDURATION:P99999999W\r\n"
+                         "SUMMARY:Forever\r\n")),
+         0, "note: 2025-03-06 \"Forever\": goes on past its first day", 2, 2, 100},
+        {"a negative duration",
+         Calendar(VEvent("n", "DTSTART:20250306T090000\r\nDURATION:-PT1H\r\nSUMMARY:Back\r\n")), 0,
+         "1 events end before they start (line 8 \"Back\")", 2, 2, 100},
+        {"an end before the start",
+         Calendar(VEvent("e",
+                         "DTSTART:20250306T090000\r\nDTEND:20250306T080000\r\n"
+                         "SUMMARY:Back\r\n")),
+         0, "1 events end before they start (line 8 \"Back\")", 2, 2, 100},
+        {"Brindle values the program never writes",
+         Calendar(VEvent("b",
+                         "DTSTART:20250306T090000\r\nSUMMARY:Odd\r\n"
+                         "X-BRINDLE-EVENT-DATE:zzzzzzzz\r\nX-BRINDLE-START-TIME:09:00\r\n"
+                         "X-BRINDLE-END-TIME:10:00\r\n") +
+                  VEvent("c",
+                         "DTSTART:20250307T090000\r\nSUMMARY:Odd flag\r\n"
+                         "X-BRINDLE-EVENT-DATE:7/03/2025\r\nX-BRINDLE-START-TIME:09:00\r\n"
+                         "X-BRINDLE-END-TIME:10:00\r\nX-BRINDLE-CANCELLED:7\r\n")),
+         1, "not imported: line 9: a Brindle record the program never writes (the date is no date)",
+         1, 2, 100},
+    };
+    for (const Row& row : rows) {
+        PinnedZone zone("UTC");
+        TempFolder store, work;
+        test::WriteStore(store, {{.StartTime = "09:00",
+                                  .EndTime = "10:00",
+                                  .EventDate = "5/03/2024",
+                                  .Heading = "Dentist"}});
+        const Bytes details = store.Read(kAppointmentFileName);
+        work.Write("in.ics", AsBytes(row.text));
+        const std::string file = (work.Path() / "in.ics").string();
+        // The memory bound is on the address space, which holds more than the memory used.
+        const RunResult m = RunProgram({"prlimit", "--as=" + std::to_string(row.megabytes << 20),
+                                        BRINDLE_AGENDA_EXE, "--folder", store.Path().string(),
+                                        "--today", "2025-01-01", "import-ics", file});
+        EXPECT_EQ(m.Status, row.status) << row.what << "\n" << m.Out << m.Err;
+        EXPECT_LT(m.Seconds, row.seconds) << row.what;
+        std::cout << row.what << ": " << m.Seconds << " s\n";
+        const std::string& said = row.status == 2 ? m.Err : m.Out;
+        EXPECT_NE(said.find(row.said), std::string::npos) << row.what << "\n"
+                                                          << said.substr(0, 2000);
+        EXPECT_LT(m.Out.size() + m.Err.size(), 8000u) << row.what;
+        if (row.status == 2) {
+            EXPECT_EQ(store.Read(kAppointmentFileName), details) << row.what;
+        }
+        const RunResult check = RunAgenda(store.Path(), {"check"});
+        EXPECT_EQ(check.Status, 0) << row.what << check.Out << check.Err;
+        SettingsRecord settings;
+        DecodeSettings(store.Read(kSettingsFileName), settings);
+        EXPECT_EQ(std::size_t(settings.AppointmentCount), row.appointments) << row.what;
+    }
+}
+
+// Calendars shaped as other programs write them come in as a reference expansion
+// (python-icalendar with recurring-ical-events) lists them, in several zones; files the
+// reference cannot read (their values break the standard) come in as listed here, with a note.
+TEST(AgendaIcs, ForeignShapesComeInAsTheReferenceExpandsThem) {
+    struct Row {
+        const char* file;
+        const char* note;      // in the output, or empty
+        const char* expected;  // for files the reference cannot read; in UTC
+    };
+    const Row rows[] = {
+        {"allday-override-zoned.ics", "", nullptr},
+        {"override-duration.ics", "", nullptr},
+        {"timezone-after-event.ics", "", nullptr},
+        {"several-calendars.ics", "", nullptr},
+        {"rules-by-day.ics", "", nullptr},
+        {"unknown-properties.ics",
+         "note: skipped what Brindle does not keep: 5 properties (X-LIC-ERROR, SUBCALENDAR-ID, "
+         "LINK, RELATED-TO)",
+         nullptr},
+        {"unknown-component.ics",
+         "note: skipped what Brindle does not keep: 3 components (UNKNOWN, VTODO, X-VENDOR-DATA)",
+         nullptr},
+        {"rdate-date-with-z.ics",
+         "note: took the date of 1 RDATE or EXDATE values written as a date with \"Z\"",
+         "2013-12-03  all day  Choir\n2013-12-10  all day  Choir\n"},
+        {"alarm-bad-trigger.ics", "note: left out 1 alarms whose TRIGGER cannot be read",
+         "2025-03-11  17:00-18:00  Badminton\n2025-03-12  17:00-18:00  Squash\n"},
+    };
+    const std::string dir = BRINDLE_AGENDA_TEST_DIR "/calendars/";
+    for (const Row& row : rows) {
+        for (const char* z :
+             {"UTC", "Europe/Berlin", "America/New_York", "Asia/Tokyo", "Pacific/Kiritimati"}) {
+            if (row.expected && std::string_view(z) != "UTC")
+                continue;
+            PinnedZone zone(z);
+            TempFolder parent;
+            const std::filesystem::path folder = parent.Path() / "store";
+            const RunResult imported = RunAgenda(folder, {"import-ics", dir + row.file});
+            EXPECT_EQ(imported.Status, 0) << row.file << " " << z << imported.Out << imported.Err;
+            EXPECT_NE(imported.Out.find(row.note), std::string::npos) << row.file << imported.Out;
+            std::string expected;
+            if (row.expected) {
+                expected = row.expected;
+            } else {
+                const RunResult reference =
+                    RunProgram({BRINDLE_PYTHON, BRINDLE_AGENDA_TEST_DIR "/ics_reference.py",
+                                dir + row.file, "2000-01-01", "2100-01-01"});
+                ASSERT_EQ(reference.Status, 0) << reference.Err;
+                expected = reference.Out;
+            }
+            const RunResult list = RunAgenda(folder, {"--today", "2000-01-01", "list"});
+            EXPECT_EQ(list.Out, expected) << row.file << " in " << z;
+        }
+    }
+}
+
+// Alarm offsets cannot be stored: an import that meets one says so; the alarm's reminder is
+// kept, at the start.
+TEST(AgendaIcs, ImportSaysAlarmOffsetsAreNotKept) {
+    TempFolder parent;
+    const RunResult imported =
+        RunAgenda(parent.Path() / "store",
+                  {"import-ics", BRINDLE_AGENDA_TEST_DIR "/calendars/alarm-bad-trigger.ics"});
+    ASSERT_EQ(imported.Status, 0) << imported.Err;
+    EXPECT_NE(imported.Out.find("note: 1 events have reminders before or after their start: "
+                                "Brindle reminds at the start, so their offsets were not kept"),
+              std::string::npos)
+        << imported.Out;
+    const AppointmentFileContents contents = DecodeAppointmentFile(
+        AsBytes(test::ReadText(parent.Path() / "store" / kAppointmentFileName)), 2);
+    EXPECT_EQ(contents.Records.Get(0).MemoReminder, 0);  // its alarm could not be read
+    EXPECT_EQ(contents.Records.Get(1).MemoReminder, 1);
+}
+
+// Local times the clocks skip or pass twice (RFC 5545, 3.3.5): a skipped time is the time as
+// long after the gap, a doubled one the first of the two. Listed in UTC.
+TEST(AgendaIcs, SkippedAndDoubledLocalTimes) {
+    struct Row {
+        const char* zone;
+        const char* start;  // local time in `zone`
+        const char* rule;   // or empty
+        const char* listed;
+    };
+    const Row rows[] = {
+        {"Europe/Berlin", "20250701T120000", "", "2025-07-01  10:00-11:00"},
+        {"Europe/Berlin", "20250330T023000", "", "2025-03-30  01:30-02:30"},
+        {"Europe/Berlin", "20251026T023000", "", "2025-10-26  00:30-01:30"},
+        {"America/New_York", "20250309T023000", "", "2025-03-09  07:30-08:30"},
+        {"America/New_York", "20251102T013000", "", "2025-11-02  05:30-06:30"},
+        {"Europe/Berlin", "20250323T023000", "FREQ=WEEKLY;COUNT=3",
+         "2025-03-23  01:30-02:30\n2025-03-30  01:30-02:30\n2025-04-06  00:30-01:30"},
+        {"Europe/Berlin", "20251019T023000", "FREQ=WEEKLY;COUNT=3",
+         "2025-10-19  00:30-01:30\n2025-10-26  00:30-01:30\n2025-11-02  01:30-02:30"},
+    };
+    for (const Row& row : rows) {
+        PinnedZone zone("UTC");
+        TempFolder parent, work;
+        std::string lines = std::string("DTSTART;TZID=") + row.zone + ":" + row.start +
+                            "\r\nDURATION:PT1H\r\nSUMMARY:Call\r\n";
+        if (*row.rule)
+            lines += std::string("RRULE:") + row.rule + "\r\n";
+        work.Write("in.ics", AsBytes(Calendar(VEvent("dst", lines))));
+        const std::filesystem::path folder = parent.Path() / "store";
+        const RunResult imported =
+            RunAgenda(folder, {"import-ics", (work.Path() / "in.ics").string()});
+        ASSERT_EQ(imported.Status, 0) << imported.Out << imported.Err;
+        std::string expected;
+        for (std::string_view rest = row.listed; !rest.empty();) {
+            const std::size_t end = std::min(rest.find('\n'), rest.size());
+            expected += std::string(rest.substr(0, end)) + "  Call\n";
+            rest.remove_prefix(std::min(end + 1, rest.size()));
+        }
+        EXPECT_EQ(RunAgenda(folder, {"--today", "2025-01-01", "list"}).Out, expected)
+            << row.zone << " " << row.start;
+    }
+}
+
 // The export with the store's id and the time of its last change taken out.
 std::string WithoutIdAndStamp(const std::string& ics) {
     std::string out;
@@ -278,9 +550,10 @@ std::string WithoutIdAndStamp(const std::string& ics) {
 
 // Brindle's own export imported into a new folder gives the same data files, byte for byte, and
 // exports again as it was (but for the new store's id): series with a rule, with RDATEs and with
-// an override, the calendar's own 29/02/2100, a text that is no UTF-8, the main video record,
-// a series in the year 5000; in the floating form and with the times in a zone that changes
-// to summer time.
+// an override, the calendar's own 29/02/2100, control characters, the main video record, a
+// series in the year 5000; in the floating form and with the times in a zone that changes to
+// summer time. Records the program never writes (a text that is no UTF-8, a date that is no day)
+// are named and left out, so that the copy is a store `check` accepts.
 TEST(AgendaIcs, ExportImportExportLosesNothing) {
     std::vector<AppointmentRecord> records = test::SampleStore();
     std::vector<AppointmentRecord> rent = Series({.StartTime = "00:00",
@@ -297,15 +570,20 @@ TEST(AgendaIcs, ExportImportExportLosesNothing) {
                        .StartTime = "10:00",
                        .EndTime = "09:00",
                        .EventDate = "29/02/2100",
-                       .Heading = "caf\xE9 (not UTF-8)",
+                       .Heading = "caf\xC3\xA9",
                        .Body = "Line 1\r\nLine 2\x01"});
-    records.push_back({.StartTime = "x", .EventDate = "31/02/2025", .Heading = "No day"});
     // Past the last year libical writes.
     Append(
         records,
         Series(
             {.StartTime = "07:00", .EndTime = "07:30", .Heading = "Far ahead", .SeriesNumber = 9},
             {"2/01/5000", "9/01/5000"}));
+    std::vector<AppointmentRecord> withDamaged = records;
+    withDamaged.push_back({.StartTime = "10:00",
+                           .EndTime = "11:00",
+                           .EventDate = "1/03/2100",
+                           .Heading = "caf\xE9 (not UTF-8)"});
+    withDamaged.push_back({.StartTime = "x", .EventDate = "31/02/2025", .Heading = "No day"});
     SettingsRecord settings = test::kSampleSettings;
     settings.LastSeriesNumber = 9;
     for (const std::string zone : {"", "Europe/Berlin"}) {
@@ -319,29 +597,46 @@ TEST(AgendaIcs, ExportImportExportLosesNothing) {
             return RunProgram(args);
         };
         const std::string tzid = zone.empty() ? "" : ";TZID=" + zone;
-        TempFolder store;
+        TempFolder store, damagedStore;
         test::WriteStore(store, records, settings);
+        test::WriteStore(damagedStore, withDamaged, settings);
         const RunResult first = agenda(store.Path(), {"export-ics"});
         ASSERT_EQ(first.Status, 0) << first.Err;
         EXPECT_NE(first.Out.find("DTSTART" + tzid + ":50000102T070000\r\nDTEND" + tzid +
                                  ":50000102T073000\r\nRDATE" + tzid + ":50000109T070000\r\n"),
                   std::string::npos);
         EXPECT_EQ(first.Out.find("BEGIN:VTIMEZONE") != std::string::npos, !zone.empty());
+        const RunResult withDamage = agenda(damagedStore.Path(), {"export-ics"});
+        ASSERT_EQ(withDamage.Status, 0) << withDamage.Err;
 
-        TempFolder work, parent;
-        work.Write("store.ics", AsBytes(first.Out));
-        const std::filesystem::path copy = parent.Path() / "copy";
-        const RunResult imported =
-            agenda(copy, {"import-ics", (work.Path() / "store.ics").string()});
-        ASSERT_EQ(imported.Status, 0) << imported.Out << imported.Err;
-        EXPECT_EQ(test::ReadText(copy / kAppointmentFileName),
-                  test::ReadText(store.Path() / kAppointmentFileName));
-        EXPECT_EQ(test::ReadText(copy / kSettingsFileName),
-                  test::ReadText(store.Path() / kSettingsFileName));
-        const RunResult second = agenda(copy, {"export-ics"});
-        ASSERT_EQ(second.Status, 0) << second.Err;
-        EXPECT_NE(second.Out, first.Out);  // another store, other UIDs
-        EXPECT_EQ(WithoutIdAndStamp(second.Out), WithoutIdAndStamp(first.Out));
+        struct Row {
+            const std::string* ics;
+            int status;
+            std::size_t named;
+        };
+        for (const Row& row : {Row{&first.Out, 0, 0}, Row{&withDamage.Out, 1, 2}}) {
+            TempFolder work, parent;
+            work.Write("store.ics", AsBytes(*row.ics));
+            const std::filesystem::path copy = parent.Path() / "copy";
+            const RunResult imported =
+                agenda(copy, {"import-ics", (work.Path() / "store.ics").string()});
+            ASSERT_EQ(imported.Status, row.status) << imported.Out << imported.Err;
+            std::size_t named = 0;
+            for (std::size_t at = 0;
+                 (at = imported.Out.find("a Brindle record the program never writes", at)) !=
+                 std::string::npos;
+                 ++at)
+                ++named;
+            EXPECT_EQ(named, row.named) << imported.Out;
+            EXPECT_EQ(test::ReadText(copy / kAppointmentFileName),
+                      test::ReadText(store.Path() / kAppointmentFileName));
+            EXPECT_EQ(test::ReadText(copy / kSettingsFileName),
+                      test::ReadText(store.Path() / kSettingsFileName));
+            const RunResult second = agenda(copy, {"export-ics"});
+            ASSERT_EQ(second.Status, 0) << second.Err;
+            EXPECT_NE(second.Out, first.Out);  // another store, other UIDs
+            EXPECT_EQ(WithoutIdAndStamp(second.Out), WithoutIdAndStamp(first.Out));
+        }
     }
 }
 

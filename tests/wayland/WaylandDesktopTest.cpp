@@ -276,7 +276,8 @@ TEST_P(OnWaylandDesktop, ADueReminderBringsTheWindowWithItsMemoAndClipAndTellsTh
     const QByteArray said = bus.readAllStandardOutput();
     const bool native = QByteArray(GetParam()) == "wayland";
     EXPECT_EQ(said.contains("Reminder: Dentist at ten"), native) << said.toStdString();
-    EXPECT_EQ(said.contains("member=SimulateUserActivity"), native) << said.toStdString();
+    // The session's screen saver hears of the reminder on either; X is also asked directly.
+    EXPECT_TRUE(said.contains("member=SimulateUserActivity")) << said.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, OnWaylandDesktop, ::testing::Values("wayland", "xcb"),
