@@ -21,7 +21,10 @@ std::string Hex(std::uint8_t byte) {
     return text;
 }
 
-// The program path the registry names, or "" when it names none that can be started.
+// The program path the registry names, or "" when it names none that can be started. The rule
+// stays whole behind the Registry port although the Linux registry (NoRegistry) names nothing:
+// the button then tells the user the tool is unavailable, a port for a desktop that keeps these
+// keys starts the tool with no change here, and the tests drive the rule through a fake registry.
 std::string SysInfoPath(Registry& registry, Desktop& desktop) {
     std::string path;
     if (GetKeyValue(registry, kLocalMachineKey, kInfoKey, "PATH", path))

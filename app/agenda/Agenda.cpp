@@ -5,8 +5,9 @@
 
 #include "agenda/TextForms.h"
 #include "calendar/DayMarkers.h"
-#include "calendar/MonthModel.h"
+#include "store/CalendarDates.h"
 #include "store/DateText.h"
+#include "store/TextChars.h"
 
 namespace brindle::agenda {
 
@@ -14,19 +15,15 @@ using namespace std::chrono;
 
 namespace {
 
-bool Digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // The form the program writes for the years 1000 to 9999: d/MM/yyyy, the day without a
 // leading zero. Read straight away, it gives the pieces the general reading gives.
 bool ReadStoredForm(std::string_view t, DatePieces& p) {
     if (t.size() != 9 && t.size() != 10)
         return false;
     const std::size_t a = t.size() - 9;  // a second digit of the day
-    if (!Digit(t[0]) || t[0] == '0' || (a && !Digit(t[1])) || t[1 + a] != '/' || !Digit(t[2 + a]) ||
-        !Digit(t[3 + a]) || t[4 + a] != '/' || !Digit(t[5 + a]) || t[5 + a] == '0' ||
-        !Digit(t[6 + a]) || !Digit(t[7 + a]) || !Digit(t[8 + a])) {
+    if (!IsDigit(t[0]) || t[0] == '0' || (a && !IsDigit(t[1])) || t[1 + a] != '/' ||
+        !IsDigit(t[2 + a]) || !IsDigit(t[3 + a]) || t[4 + a] != '/' || !IsDigit(t[5 + a]) ||
+        t[5 + a] == '0' || !IsDigit(t[6 + a]) || !IsDigit(t[7 + a]) || !IsDigit(t[8 + a])) {
         return false;
     }
     auto digits = [&](std::size_t at, std::size_t n) {
@@ -51,7 +48,7 @@ std::optional<CalendarDate> StoredDate(std::string_view text) {
     if (!ReadStoredForm(text, p))
         p = SplitDateText(text);
     if (p.Year < 1 || p.Year > 9999 || p.Month < 1 || p.Month > 12 || p.Day < 1 ||
-        p.Day > MonthLength(p.Month, p.Year)) {
+        p.Day > DaysInMonth(p.Year, p.Month)) {
         return std::nullopt;
     }
     return CalendarDate{p.Day, p.Month, p.Year};
@@ -112,7 +109,7 @@ std::optional<int> TimeOfDay(std::string_view text) {
     for (;;) {
         const std::size_t start = i;
         int value = 0;
-        while (i < text.size() && Digit(text[i]) && i - start < 3)
+        while (i < text.size() && IsDigit(text[i]) && i - start < 3)
             value = value * 10 + (text[i++] - '0');
         const std::size_t digits = i - start;
         if (digits < 1 || digits > 2 || (count > 0 && digits != 2))

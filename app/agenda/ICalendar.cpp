@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "agenda/Agenda.h"
+#include "agenda/Fnv.h"
 #include "agenda/RecurrenceRule.h"
 #include "agenda/TextForms.h"
 #include "store/AppointmentRecord.h"
@@ -292,14 +293,7 @@ class Writer {
         stamp_ = text;
     }
 
-    static std::uint64_t Hash(std::string_view text) {
-        std::uint64_t h = 14695981039346656037ull;
-        for (const char c : text) {
-            h ^= static_cast<unsigned char>(c);
-            h *= 1099511628211ull;
-        }
-        return h;
-    }
+    static std::uint64_t Hash(std::string_view text) { return FnvAdd(kFnvOffset, text); }
 
     // Whether another record may have the same date text: only those are counted by text.
     bool Shared(std::string_view date) const {

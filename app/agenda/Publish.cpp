@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "agenda/CalDav.h"
+#include "agenda/Fnv.h"
 #include "agenda/ICalendar.h"
 #include "agenda/PublishState.h"
 #include "platform/FolderLock.h"
@@ -28,7 +29,7 @@ using Component = std::unique_ptr<icalcomponent, FreeComponent>;
 
 // FNV-1a over the lines of the text that do not start with DTSTAMP.
 std::uint64_t ContentHash(std::string_view text) {
-    std::uint64_t h = 14695981039346656037ull;
+    std::uint64_t h = kFnvOffset;
     while (!text.empty()) {
         std::size_t end = text.find('\n');
         end = end == std::string_view::npos ? text.size() : end + 1;
@@ -36,10 +37,7 @@ std::uint64_t ContentHash(std::string_view text) {
         text.remove_prefix(end);
         if (line.starts_with("DTSTAMP:") || line.starts_with("DTSTAMP;"))
             continue;
-        for (const char c : line) {
-            h ^= static_cast<unsigned char>(c);
-            h *= 1099511628211ull;
-        }
+        h = FnvAdd(h, line);
     }
     return h;
 }

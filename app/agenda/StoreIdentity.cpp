@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "agenda/Fnv.h"
 #include "platform/FileIo.h"
 
 namespace brindle::agenda {
@@ -43,14 +44,6 @@ std::string ReadId(const fs::path& path) {
     return IsId(text) ? text : std::string();
 }
 
-std::uint64_t Fnv(std::string_view text, std::uint64_t hash) {
-    for (unsigned char c : text) {
-        hash ^= c;
-        hash *= 0x100000001b3ULL;
-    }
-    return hash;
-}
-
 std::string DerivedId(const fs::path& folder) {
     std::error_code ec;
     const fs::path canonical = fs::weakly_canonical(fs::absolute(folder), ec);
@@ -58,8 +51,7 @@ std::string DerivedId(const fs::path& folder) {
     const std::string seed =
         std::string(machine.begin(), machine.end()) + '\n' + (ec ? folder : canonical).string();
     unsigned char bytes[16];
-    const std::uint64_t halves[2] = {Fnv(seed, 0xcbf29ce484222325ULL),
-                                     Fnv(seed, 0x84222325cbf29ce4ULL)};
+    const std::uint64_t halves[2] = {FnvAdd(kFnvOffset, seed), FnvAdd(0x84222325cbf29ce4ULL, seed)};
     for (int i = 0; i < 16; ++i)
         bytes[i] = static_cast<unsigned char>(halves[i / 8] >> (8 * (i % 8)));
     return Hex(bytes, 16);

@@ -13,6 +13,7 @@
 #include "agenda/AgendaStore.h"
 #include "agenda/CalDav.h"
 #include "agenda/CalDavXml.h"
+#include "agenda/Fnv.h"
 #include "agenda/ICalendar.h"
 #include "agenda/ICalendarImport.h"
 #include "agenda/Publish.h"
@@ -48,16 +49,11 @@ std::string DateKey(std::string_view date) {
 
 struct StoreItem {
     std::vector<std::size_t> Indexes;
-    std::uint64_t Hash = 14695981039346656037ull;
+    std::uint64_t Hash = kFnvOffset;
 };
 
 void HashIn(std::uint64_t& h, std::string_view bytes) {
-    for (const char c : bytes) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 1099511628211ull;
-    }
-    h ^= 0xFF;  // between fields
-    h *= 1099511628211ull;
+    h = FnvAdd(FnvAdd(h, bytes), "\xFF");  // between fields
 }
 
 void AddRecord(StoreItem& item, const AppointmentRecord& r, std::size_t index) {

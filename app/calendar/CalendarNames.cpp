@@ -1,7 +1,8 @@
 #include "calendar/CalendarNames.h"
 
 #include "calendar/CalendarForm.h"
-#include "calendar/MonthModel.h"
+#include "calendar/MonthRendering.h"
+#include "calendar/MonthState.h"
 
 namespace brindle {
 

@@ -1,7 +1,7 @@
 #include "calendar/DayMarkers.h"
 
 #include "calendar/CalendarForm.h"
-#include "calendar/MonthModel.h"
+#include "store/CalendarDates.h"
 #include "store/DateText.h"
 
 namespace brindle {
@@ -30,7 +30,7 @@ void MarkAppointmentDays(CalendarForm& w, const AppointmentList& records, int mo
 
 std::optional<long> CalendarDaysFrom(year_month_day today, int d, int m, int y) {
     // Years beyond what a date can hold (a damaged record) are no date either.
-    if (y < -32767 || y > 32767 || m < 1 || m > 12 || d < 1 || d > MonthLength(m, y))
+    if (y < -32767 || y > 32767 || m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m))
         return std::nullopt;
     // Counted from the 1st, so that 29 February of a year the calendar gives one where the
     // rest of the world has none (2100, say) counts as far away as 1 March.

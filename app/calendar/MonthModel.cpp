@@ -5,30 +5,11 @@
 #include "calendar/CalendarForm.h"
 #include "calendar/MonthRendering.h"
 #include "masklib/Codes.h"
+#include "store/CalendarDates.h"
 
 namespace brindle {
 
 using namespace std::chrono;
-
-int FirstWeekdayNumber(int month, int year) {
-    const weekday wd{sys_days{std::chrono::year{year} / month / 1}};
-    const int w = static_cast<int>(wd.c_encoding()) + 1;  // Sunday = 1 ... Saturday = 7
-    return ((w + 5) % 7) + 1;
-}
-
-int MonthLength(int month, int year) {
-    switch (month) {
-        case 4:
-        case 6:
-        case 9:
-        case 11:
-            return 30;
-        case 2:
-            return year % 4 == 0 ? 29 : 28;
-        default:
-            return 31;
-    }
-}
 
 namespace {
 
@@ -44,7 +25,7 @@ int YearOf(year_month_day d) {
 
 void StepTail(const MonthView& v, year_month_day today) {
     MonthState& m = v.Month;
-    m.FocusedDay = std::min(m.FocusedDay, MonthLength(m.ShownMonth, m.ShownYear));
+    m.FocusedDay = std::min(m.FocusedDay, DaysInMonth(m.ShownYear, m.ShownMonth));
     v.Window.ImgDayIndicator.Visible =
         MonthOf(today) == m.ShownMonth && YearOf(today) == m.ShownYear;
     DrawMonth(v.Window, m.ShownMonth, m.ShownYear);
@@ -91,7 +72,7 @@ void GoToToday(const MonthView& v, year_month_day today) {
     MonthState& m = v.Month;
     m.ShownMonth = MonthOf(today);
     m.ShownYear = YearOf(today);
-    m.FocusedDay = std::min(m.FocusedDay, MonthLength(m.ShownMonth, m.ShownYear));
+    m.FocusedDay = std::min(m.FocusedDay, DaysInMonth(m.ShownYear, m.ShownMonth));
     DrawMonth(v.Window, m.ShownMonth, m.ShownYear);
     MarkAppointmentDays(v.Window, v.Appointments, m.ShownMonth, m.ShownYear);
     v.Window.ImgDayIndicator.Visible = true;
@@ -114,10 +95,10 @@ void MoveDayFocus(const MonthView& v, year_month_day today, int days) {
             month = 12;
             --year;
         }
-        day += MonthLength(month, year);
+        day += DaysInMonth(year, month);
     }
-    while (day > MonthLength(month, year)) {
-        day -= MonthLength(month, year);
+    while (day > DaysInMonth(year, month)) {
+        day -= DaysInMonth(year, month);
         if (++month > 12) {
             month = 1;
             ++year;

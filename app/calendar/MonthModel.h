@@ -10,11 +10,6 @@ namespace brindle {
 
 struct CalendarForm;
 
-// Monday = 1 ... Sunday = 7, the weekday of the 1st of the month.
-int FirstWeekdayNumber(int month, int year);
-// 31, 30, or for February 29 in years divisible by 4 and 28 otherwise (the calendar's own rule).
-int MonthLength(int month, int year);
-
 // `today` becomes today and the shown month.
 void GetToday(MonthState& m, std::chrono::year_month_day today);
 

@@ -1,9 +1,18 @@
 #include "calendar/MonthRendering.h"
 
+#include <chrono>
+
 #include "calendar/CalendarForm.h"
-#include "calendar/MonthModel.h"
+#include "store/CalendarDates.h"
 
 namespace brindle {
+
+int FirstWeekdayNumber(int month, int year) {
+    using namespace std::chrono;
+    const weekday wd{sys_days{std::chrono::year{year} / month / 1}};
+    const int w = static_cast<int>(wd.c_encoding()) + 1;  // Sunday = 1 ... Saturday = 7
+    return ((w + 5) % 7) + 1;
+}
 
 void DrawMonth(CalendarForm& w, int month, int year) {
     if (month >= 1 && month <= 12) {
@@ -20,7 +29,7 @@ void DrawMonth(CalendarForm& w, int month, int year) {
 void ShowMonthLength(CalendarForm& w, int month, int year) {
     if (month < 1 || month > 12)
         return;
-    const int length = MonthLength(month, year);
+    const int length = DaysInMonth(year, month);
     w.ImgCover1.Visible = length == 30;
     w.ImgCover2.Visible = length == 29;
     w.ImgCover3.Visible = length == 28;

@@ -4,6 +4,9 @@ namespace brindle {
 
 struct CalendarForm;
 
+// Monday = 1 ... Sunday = 7, the weekday of the 1st of the month.
+int FirstWeekdayNumber(int month, int year);
+
 // Drawing a month swaps pictures on the calendar window; no day ever moves.
 void DrawMonth(CalendarForm& window, int month, int year);
 void ShowMonthLength(CalendarForm& window, int month, int year);

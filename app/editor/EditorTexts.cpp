@@ -1,39 +1,43 @@
 #include "editor/EditorTexts.h"
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 
 #include "store/DateText.h"
+#include "store/TextChars.h"
 
 namespace brindle {
 
 namespace {
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-// Reads a number at `i` (sign, digits, fraction); tells whether it held at least one digit.
+// Reads a number at `i` (sign, digits, fraction) as the nearest double; tells whether it held at
+// least one digit. A number too large for a double is infinite, one too small is 0.
 bool ReadDecimal(std::string_view s, std::size_t& i, double& value) {
     bool negative = false;
     if (i < s.size() && (s[i] == '-' || s[i] == '+'))
         negative = s[i++] == '-';
-    bool digits = false;
-    value = 0;
-    for (; i < s.size() && IsDigit(s[i]); ++i, digits = true)
-        value = value * 10 + (s[i] - '0');
-    if (i < s.size() && s[i] == '.') {
-        double scale = 0.1;
-        for (++i; i < s.size() && IsDigit(s[i]); ++i, digits = true, scale /= 10)
-            value += (s[i] - '0') * scale;
+    const std::size_t start = i;
+    bool digits = false, wholePart = false;
+    for (; i < s.size() && IsDigit(s[i]); ++i) {
+        digits = true;
+        wholePart = wholePart || s[i] != '0';
     }
+    if (i < s.size() && s[i] == '.') {
+        for (++i; i < s.size() && IsDigit(s[i]); ++i)
+            digits = true;
+    }
+    value = 0;
+    if (!digits)
+        return false;
+    const std::from_chars_result read =
+        std::from_chars(s.data() + start, s.data() + i, value, std::chars_format::fixed);
+    if (read.ec == std::errc::result_out_of_range)
+        value = wholePart ? HUGE_VAL : 0.0;
     if (negative)
         value = -value;
-    return digits;
+    return true;
 }
 
 }  // namespace

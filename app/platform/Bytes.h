@@ -27,7 +27,6 @@ class ByteReader {
     std::string ReadText();
 
     std::size_t Position() const { return pos_; }
-    bool AtEnd() const { return pos_ >= size_; }
     // Past the end: a field was cut short, so Position() is size + 1.
     bool Overran() const { return pos_ > size_; }
 

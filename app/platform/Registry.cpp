@@ -4,6 +4,9 @@ namespace brindle {
 
 namespace {
 
+// No Linux desktop keeps the settings registry the system-information button reads, so every key
+// is missing and the button says the tool is unavailable. The port stays so that a desktop that
+// keeps one needs only its own Registry (see SysInfoPath).
 class NoRegistry : public Registry {
   public:
     long OpenKey(std::uint32_t, const std::string&, std::uint32_t, Key& key) override {

@@ -15,8 +15,6 @@ class RangeSlider : public QSlider {
     explicit RangeSlider(QWidget* parent);
     // The band from `start` over `length` positions (a negative length reaches back).
     void SetSelection(int start, int length);
-    int SelectionStart() const { return start_; }
-    int SelectionLength() const { return length_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;

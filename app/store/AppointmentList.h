@@ -39,7 +39,7 @@ struct AppointmentView {
 // the appointment file's layout, in one buffer, and per record only where its bytes start and how
 // many they are. A loaded file becomes that buffer as it is, so loading copies no text. Changing
 // a record appends its new bytes; the buffer is compacted when most of it is no longer used.
-class AppointmentList {
+class AppointmentList final : private DatedRecords {
   public:
     AppointmentList() = default;
     AppointmentList(std::initializer_list<AppointmentRecord> records);
@@ -63,7 +63,7 @@ class AppointmentList {
     };
     static RecordScan ScanRecords(const Bytes& file, std::size_t limit, bool stopAtBlank);
 
-    std::size_t size() const { return rows_.size(); }
+    std::size_t size() const override { return rows_.size(); }
     bool empty() const { return rows_.empty(); }
     void clear();
     // Cuts the list to `n` records, or adds blank records up to `n`.
@@ -88,7 +88,7 @@ class AppointmentList {
     std::string_view VideoFile(std::size_t i) const { return Text(i, 0); }
     std::string_view StartTime(std::size_t i) const { return Text(i, 1); }
     std::string_view EndTime(std::size_t i) const { return Text(i, 2); }
-    std::string_view EventDate(std::size_t i) const { return Text(i, 3); }
+    std::string_view EventDate(std::size_t i) const override { return Text(i, 3); }
     std::string_view Heading(std::size_t i) const { return Text(i, 4); }
     std::string_view Body(std::size_t i) const { return Text(i, 5); }
     std::int32_t SeriesNumber(std::size_t i) const;
@@ -109,8 +109,7 @@ class AppointmentList {
     bool operator==(const AppointmentList& other) const;
     bool operator==(const std::vector<AppointmentRecord>& records) const;
 
-    // Bytes held, for the measurements.
-    std::size_t BufferBytes() const { return buffer_.capacity(); }
+    // Bytes held by the lookup by date, for the tests that bound it.
     std::size_t IndexBytes() const { return index_.Bytes(); }
 
   private:

@@ -2,8 +2,6 @@
 
 #include <functional>
 
-#include "store/AppointmentList.h"
-
 namespace brindle {
 namespace {
 
@@ -18,11 +16,11 @@ void DateIndex::Drop() {
     used_ = 0;
 }
 
-void DateIndex::Build(const AppointmentList& list) {
+void DateIndex::Build(const DatedRecords& list) {
     Rebuild(list, list.size());
 }
 
-void DateIndex::Rebuild(const AppointmentList& list, std::size_t records) {
+void DateIndex::Rebuild(const DatedRecords& list, std::size_t records) {
     // At most half full after building, so a probe stays short.
     std::size_t capacity = 64;
     while (capacity < 2 * records + 2)
@@ -43,7 +41,7 @@ void DateIndex::Rebuild(const AppointmentList& list, std::size_t records) {
     }
 }
 
-std::size_t DateIndex::Probe(const AppointmentList& list, std::string_view date, std::size_t hash,
+std::size_t DateIndex::Probe(const DatedRecords& list, std::string_view date, std::size_t hash,
                              bool& found) const {
     const std::size_t mask = slots_.size() - 1;
     const auto tag = static_cast<std::uint32_t>(hash);
@@ -65,8 +63,7 @@ std::size_t DateIndex::Probe(const AppointmentList& list, std::string_view date,
     }
 }
 
-std::optional<std::size_t> DateIndex::Find(const AppointmentList& list,
-                                           std::string_view date) const {
+std::optional<std::size_t> DateIndex::Find(const DatedRecords& list, std::string_view date) const {
     bool found = false;
     const std::size_t at = Probe(list, date, HashOf(date), found);
     if (!found)
@@ -74,7 +71,7 @@ std::optional<std::size_t> DateIndex::Find(const AppointmentList& list,
     return slots_[at].First;
 }
 
-void DateIndex::Add(const AppointmentList& list, std::size_t i, std::string_view date) {
+void DateIndex::Add(const DatedRecords& list, std::size_t i, std::string_view date) {
     const std::size_t hash = HashOf(date);
     bool found = false;
     const std::size_t at = Probe(list, date, hash, found);
@@ -96,7 +93,7 @@ void DateIndex::Add(const AppointmentList& list, std::size_t i, std::string_view
     slots_[at] = {static_cast<std::uint32_t>(i), 1, static_cast<std::uint32_t>(hash)};
 }
 
-void DateIndex::Remove(const AppointmentList& list, std::size_t i, std::string_view date) {
+void DateIndex::Remove(const DatedRecords& list, std::size_t i, std::string_view date) {
     bool found = false;
     const std::size_t at = Probe(list, date, HashOf(date), found);
     if (!found)

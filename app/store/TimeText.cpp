@@ -1,15 +1,10 @@
 #include "store/TimeText.h"
 
+#include "store/TextChars.h"
+
 namespace brindle {
 
 namespace {
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
 
 // Reads 1 or 2 digits at `i`; -1 when there is none.
 int ReadNumber(std::string_view s, std::size_t& i) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "agenda/AgendaFixture.h"
+#include "fakes/ScopedEnv.h"
 
 namespace brindle::test {
 
@@ -49,30 +50,7 @@ inline bool Accepts(int port) {
     return ok;
 }
 
-// Sets an environment variable for the test, and puts the old value back.
-class Env {
-  public:
-    Env(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~Env() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    Env(const Env&) = delete;
-    Env& operator=(const Env&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using Env = ScopedEnv;
 
 // Starts `argv` with its output in `log`, and waits until it accepts connections on `port`.
 // Returns its process id; 0 (with `why`) when it did not come up.

@@ -2,6 +2,7 @@
 
 #include "calendar/CalendarForm.h"
 #include "calendar/MonthModel.h"
+#include "calendar/MonthRendering.h"
 #include "events/Screens.h"
 #include "events/Startup.h"
 #include "fakes/CalendarFixture.h"
@@ -25,18 +26,6 @@ TEST(MonthRules, FirstWeekdayNumberRunsMondayToSunday) {
     };
     for (const Row& r : rows) {
         EXPECT_EQ(FirstWeekdayNumber(r.month, r.year), r.expected) << r.month << "/" << r.year;
-    }
-}
-
-TEST(MonthRules, MonthLengthKeepsTheDivisibleByFourRule) {
-    struct Row {
-        int month, year, expected;
-    };
-    const Row rows[] = {{1, 2025, 31},  {4, 2025, 30}, {2, 2024, 29}, {2, 2023, 28},
-                        {2, 2100, 29},  {2, 1900, 29}, {2, 2000, 29}, {12, 2025, 31},
-                        {11, 2025, 30}, {8, 2025, 31}, {9, 2025, 30}};
-    for (const Row& r : rows) {
-        EXPECT_EQ(MonthLength(r.month, r.year), r.expected) << r.month << "/" << r.year;
     }
 }
 

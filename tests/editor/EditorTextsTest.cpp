@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "editor/EditorTexts.h"
 #include "store/TimeText.h"
 
@@ -72,6 +75,35 @@ TEST(NumberTexts, WholeNumbersAndLeadingNumbers) {
     EXPECT_EQ(WholeNumber(2.5), 2);
     EXPECT_EQ(WholeNumber(119.6), 120);
     EXPECT_EQ(WholeNumber(-0.5), 0);
+}
+
+// A typed number reads as the nearest double, as the same number written in the source does:
+// summing digit by digit drifts ("0.3" came out as 0.30000000000000004).
+TEST(NumberTexts, LeadingNumbersAreCorrectlyRounded) {
+    struct Row {
+        std::string text;
+        double expected;
+    };
+    const Row rows[] = {
+        {"0.3", 0.3},
+        {"-0.7", -0.7},
+        {"+12.34", 12.34},
+        {" 119.6s", 119.6},
+        {"3.", 3.0},
+        {".25", 0.25},
+        {"1e5", 1.0},  // no exponent: the number ends at the letter
+        {"0.1000000000000000055511151231257827", 0.1000000000000000055511151231257827},
+        {"123456789012345678901234567890", 123456789012345678901234567890.0},
+        {"1" + std::string(400, '0'), HUGE_VAL},  // beyond any double
+        {"-1" + std::string(400, '0'), -HUGE_VAL},
+        {"0." + std::string(400, '0') + "1", 0.0},  // below any double
+        {"nan", 0.0},
+        {"inf", 0.0},
+        {"-", 0.0},
+        {".", 0.0},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(LeadingNumber(r.text), r.expected) << r.text;
 }
 
 TEST(EditorDateCaption, EnglishNamesFromDayMonthYear) {

@@ -21,6 +21,8 @@
 #include "gui/XCover.h"
 #include "gui/XInput.h"
 #include "gui/XProbe.h"
+#include "store/AppointmentFile.h"
+#include "store/SettingsFile.h"
 
 namespace brindle::test {
 namespace {
@@ -162,6 +164,10 @@ TEST(OneProgramPerFolder, InAReadOnlyFolderTheFirstStartStillDecides) {
     GuiApp();
     XInput input;
     ProgramUnderTest copy;  // the program folder, started read-only below
+    // A read-only folder that holds a store keeps it (one without would send the data files to
+    // the user's own data folder).
+    copy.WriteFile(kSettingsFileName, EncodeSettings(SettingsRecord{"L", 0, 0, 0, 10}));
+    copy.WriteFile(kAppointmentFileName, EncodeAppointmentFile({AppointmentRecord{}}));
     const QString folder = QString::fromStdString(copy.Folder().string());
     // Root writes anywhere: the folder is then mounted read-only in the program's own namespace.
     auto start = [&](QProcess& p) {

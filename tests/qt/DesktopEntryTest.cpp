@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "fakes/ScopedEnv.h"
 #include "fakes/TempFolder.h"
 #include "qt/DesktopEntry.h"
 
@@ -37,9 +38,7 @@ TEST(DesktopEntry, QuotesTheProgramPathAsDesktopEntriesRequire) {
 
 TEST(DesktopEntry, AutostartOnWritesTheEntryAndOffRemovesIt) {
     test::TempFolder home;
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    const std::string saved = old ? old : "";
-    ::setenv("XDG_CONFIG_HOME", home.Path().c_str(), 1);
+    const test::ScopedEnv config("XDG_CONFIG_HOME", home.Path().string());
     std::string out, err;
     EXPECT_EQ(RunAutostartCommand("on", "/opt/brindle/brindle", out, err), 0) << err;
     const auto entry = home.Path() / "autostart" / "brindle.desktop";
@@ -54,10 +53,6 @@ TEST(DesktopEntry, AutostartOnWritesTheEntryAndOffRemovesIt) {
     EXPECT_EQ(RunAutostartCommand("off", "", out, err), 0) << "already off";
     EXPECT_EQ(RunAutostartCommand("maybe", "", out, err), 2);
     EXPECT_NE(err.find("--autostart on|off"), std::string::npos);
-    if (old)
-        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    else
-        ::unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/ScopedEnv.h"
 #include "fakes/TempFolder.h"
 #include "qt/SingleInstance.h"
 
@@ -23,30 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Sets an environment variable (or removes it, for nullopt) for the life of the object.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test::ScopedEnv;
 
 // Runs the event loop until `done` holds or `ms` have passed; whether it holds.
 bool Until(const std::function<bool()>& done, int ms) {

@@ -16,6 +16,18 @@ std::string Text(const std::optional<CalendarDate>& date) {
 }
 
 // The date text is day/two-digit month/year, for any numbers it is given.
+TEST(CalendarDates, DaysInMonthKeepsTheDivisibleByFourRule) {
+    struct Row {
+        int month, year, expected;
+    };
+    const Row rows[] = {{1, 2025, 31},  {4, 2025, 30}, {2, 2024, 29}, {2, 2023, 28},
+                        {2, 2100, 29},  {2, 1900, 29}, {2, 2000, 29}, {12, 2025, 31},
+                        {11, 2025, 30}, {8, 2025, 31}, {9, 2025, 30}};
+    for (const Row& r : rows) {
+        EXPECT_EQ(DaysInMonth(r.year, r.month), r.expected) << r.month << "/" << r.year;
+    }
+}
+
 TEST(CalendarDates, DateTextsPrintDayTwoDigitMonthAndYear) {
     const int values[] = {0,
                           1,

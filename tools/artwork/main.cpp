@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <cstdio>
 
+#include "qt/artwork/Artwork.h"
 #include "qt/artwork/DrawnAhead.h"
 
 int main(int argc, char** argv) {

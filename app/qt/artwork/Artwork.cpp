@@ -255,6 +255,48 @@ QRegion OutlineOf(const QImage& picture, QRgb cut) {
     return region;
 }
 
+NamedPictures AllPictures() {
+    NamedPictures out;
+    auto add = [&out](std::string name, const QImage& picture) {
+        if (!picture.isNull())
+            out.emplace_back(std::move(name), picture);
+    };
+    const std::pair<PictureList, int> lists[] = {{PictureList::LeftDays, 7},
+                                                 {PictureList::BotDays, 7},
+                                                 {PictureList::RightDays, 7},
+                                                 {PictureList::Month, 12},
+                                                 {PictureList::Year, 10}};
+    for (char size : {'L', 'M', 'S'}) {
+        add(PictureName(size, "Background"), Background(size));
+        for (const auto& [list, count] : lists) {
+            for (int k = 1; k <= count; ++k)
+                add(PictureName(size, ListName(list), k), ListPicture(size, list, k));
+        }
+        for (int n = 1; n <= 3; ++n)
+            add(PictureName(size, "Cover", n), Cover(size, n));
+        for (int n = 1; n <= 2; ++n)
+            add(PictureName(size, "Decoration", n), Decoration(size, n));
+        add(PictureName(size, "Preferences"), PreferencesPicture(size));
+        add(PictureName(size, "Marker"), MarkerPicture(size));
+    }
+    add("DayIndicator", DayIndicator());
+    add("SelectCursor", SelectCursorImage());
+    for (int side : kIconSides)
+        add("Icon" + std::to_string(side), IconImage(side));
+    return out;
+}
+
+DrawnOutlines AllOutlines() {
+    DrawnOutlines out;
+    for (char size : {'L', 'M', 'S'}) {
+        DrawnOutline o{PictureName(size, "Background"), kWindowMaskColor, {}};
+        for (const QRect& r : OutlineOf(Background(size), kWindowMaskColor))
+            o.rects.push_back(r);
+        out.push_back(std::move(o));
+    }
+    return out;
+}
+
 QImage SpacePicture() {
     return PaintSpace();
 }

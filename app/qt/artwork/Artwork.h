@@ -6,6 +6,9 @@
 #include <QRegion>
 #include <string>
 
+#include "qt/artwork/DrawnAhead.h"
+#include "qt/artwork/MaskColors.h"
+
 namespace brindle::art {
 
 // All of Brindle's pictures are drawn here from code, for each window size ('L', 'M', 'S'),
@@ -58,18 +61,18 @@ const QImage& IconImage(int side);
 std::string PictureName(char size, const char* kind, int k = 0);
 const char* ListName(PictureList list);
 
+// Every picture the calendar windows show, of all three sizes, each under its name in the table
+// of pictures drawn ahead. Drawn by the artwork code, or taken from the table when one is in use.
+NamedPictures AllPictures();
+
+// The outlines a start needs: each size's background cut at the window mask colour.
+DrawnOutlines AllOutlines();
+
 // "space.jpg": the picture shown in the player for a new appointment (516 x 377).
 QImage SpacePicture();
 
 // The pixels of `picture` whose colour is not `cut` (0xRRGGBB), as a region of bands of equal
 // rows, the way the X server keeps a window's shape.
 QRegion OutlineOf(const QImage& picture, QRgb cut);
-
-// See-through colours of the masked pictures, as 0xRRGGBB.
-inline constexpr QRgb kYearMaskColor = 0xC1C1C1;
-inline constexpr QRgb kIndicatorMaskColor = 0xBDBDBD;
-inline constexpr QRgb kPreferencesMaskColor = 0xB9B9B9;
-// The colour cut out of the calendar windows' outline.
-inline constexpr QRgb kWindowMaskColor = 0xFFFFFF;
 
 }  // namespace brindle::art

@@ -19,10 +19,6 @@ namespace brindle::art {
 
 using NamedPictures = std::vector<std::pair<std::string, QImage>>;
 
-// Every picture the calendar windows show, of all three sizes, each under its name in the table.
-// Drawn by the artwork code, or taken from the table when one is in use.
-NamedPictures AllPictures();
-
 // A window outline worked out at build time: the picture of that name cut at that colour, as
 // OutlineOf gives it, in rectangles.
 struct DrawnOutline {
@@ -31,9 +27,6 @@ struct DrawnOutline {
     std::vector<QRect> rects;
 };
 using DrawnOutlines = std::vector<DrawnOutline>;
-
-// The outlines a start needs: each size's background cut at the window mask colour.
-DrawnOutlines AllOutlines();
 
 // The table's bytes: a header, one entry per picture and outline, then the pixels and
 // rectangles, each picture's first line on a 64-byte boundary.

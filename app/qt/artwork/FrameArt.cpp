@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "qt/artwork/ArtCommon.h"
-#include "qt/artwork/Artwork.h"
+#include "qt/artwork/MaskColors.h"
 
 namespace brindle::art::detail {
 namespace {

@@ -5,8 +5,8 @@
 #include <array>
 
 #include "qt/artwork/ArtCommon.h"
-#include "qt/artwork/Artwork.h"
 #include "qt/artwork/FrameArt.h"
+#include "qt/artwork/MaskColors.h"
 
 namespace brindle::art::detail {
 namespace {

@@ -4,8 +4,8 @@
 #include <QPainterPath>
 
 #include "qt/artwork/ArtCommon.h"
-#include "qt/artwork/Artwork.h"
 #include "qt/artwork/FrameArt.h"
+#include "qt/artwork/MaskColors.h"
 
 namespace brindle::art::detail {
 
