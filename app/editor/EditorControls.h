@@ -12,9 +12,12 @@ namespace brindle {
 struct RangeSliderControl : SliderControl {
     int SelStart = 0;
     int SelLength = 0;
+    bool operator==(const RangeSliderControl&) const = default;
 };
 
 // A frame drawn around a group of controls.
-struct ShapeControl : Control {};
+struct ShapeControl : Control {
+    bool operator==(const ShapeControl&) const = default;
+};
 
 }  // namespace brindle

@@ -35,18 +35,21 @@ struct Control {
         Width = r.Width;
         Height = r.Height;
     }
+    bool operator==(const Control&) const = default;
 };
 
 // A control that shows one picture of a picture list. Picture numbers are 1-based;
 // 0 is the picture of the window's design.
 struct PictureControl : Control {
     int Picture = 0;
+    bool operator==(const PictureControl&) const = default;
 };
 
 // The tray icon of a calendar window.
 struct TrayIconControl {
     bool InTray = false;
     std::string TrayTip;
+    bool operator==(const TrayIconControl&) const = default;
 };
 
 // The shaping of a window: pixels of MaskColor are cut out of the window while Transparent.
@@ -58,6 +61,7 @@ struct ShapingControl {
 struct TimerControl {
     bool Enabled = false;
     int Interval = 1000;  // ms
+    bool operator==(const TimerControl&) const = default;
 };
 
 // A text box (one line, or several when its window's design says so). Locked: the user cannot
@@ -66,6 +70,7 @@ struct TextBoxControl : Control {
     std::string Text;
     bool Locked = false;
     int MaxLength = 0;
+    bool operator==(const TextBoxControl&) const = default;
 };
 
 // A check box. Value: 0 unchecked, 1 checked, 2 grayed (set from code only; a click checks it).
@@ -75,12 +80,14 @@ struct CheckBoxControl : Control {
 
     // The user's click: an unchecked or grayed box becomes checked, a checked one unchecked.
     void Click() { Value = Value == 1 ? 0 : 1; }
+    bool operator==(const CheckBoxControl&) const = default;
 };
 
 // An option button; the option buttons of one container form a group with one of them chosen.
 struct OptionButtonControl : Control {
     std::string Caption;
     bool Value = false;
+    bool operator==(const OptionButtonControl&) const = default;
 };
 
 // The user chooses `chosen` among the option buttons of its container, `group`: it is set and
@@ -92,6 +99,7 @@ struct ComboBoxControl : Control {
     std::vector<std::string> List;
     int ListIndex = -1;
     std::string Text;
+    bool operator==(const ComboBoxControl&) const = default;
 };
 
 // A slider between Min and Max.
@@ -99,11 +107,13 @@ struct SliderControl : Control {
     int Min = 0;
     int Max = 10;
     int Value = 0;
+    bool operator==(const SliderControl&) const = default;
 };
 
 // A line of text the user cannot edit.
 struct LabelControl : Control {
     std::string Caption;
+    bool operator==(const LabelControl&) const = default;
 };
 
 // A push button with its caption.
@@ -113,6 +123,7 @@ struct CommandButtonControl : Control {
     std::string Caption;
     bool Default = false;
     bool Cancel = false;
+    bool operator==(const CommandButtonControl&) const = default;
 };
 
 // The button of `buttons` that a key presses in a dialog: Return (13) the default button, Escape

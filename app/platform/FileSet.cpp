@@ -1,6 +1,11 @@
 #include "platform/FileSet.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <system_error>
 
 #include "platform/FileIo.h"
@@ -109,6 +114,40 @@ void FinishPendingSave(FileSystem& files, const fs::path& folder,
         UnlinkOrFail(files, markerTemp);
 }
 
+// Whether the regular file `path` holds exactly the bytes of `f`: compared piece by piece as it is
+// read, stopping at the first difference. Anything that keeps the file from being read counts as
+// a difference, so the save goes ahead and reports it.
+bool HoldsExactly(FileSystem& files, const fs::path& path, const FileContents& f) {
+    const std::vector<ByteSpan> pieces =
+        f.Pieces.empty() ? std::vector<ByteSpan>{ByteSpan(f.Data)} : f.Pieces;
+    std::size_t size = 0;
+    for (const ByteSpan& piece : pieces)
+        size += piece.size();
+    const int fd = files.Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    bool same = files.Fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                static_cast<std::size_t>(info.st_size) == size;
+    std::vector<std::uint8_t> buffer(same ? std::min<std::size_t>(size, 1 << 16) : 0);
+    off_t at = 0;
+    for (std::size_t p = 0; same && p < pieces.size(); ++p) {
+        const ByteSpan& piece = pieces[p];
+        for (std::size_t done = 0; same && done < piece.size();) {
+            const std::size_t want = std::min(buffer.size(), piece.size() - done);
+            const ssize_t n = files.Pread(fd, buffer.data(), want, at);
+            same = n > 0 && std::memcmp(buffer.data(), piece.data() + done,
+                                        static_cast<std::size_t>(n)) == 0;
+            if (n > 0) {
+                done += static_cast<std::size_t>(n);
+                at += n;
+            }
+        }
+    }
+    files.Close(fd);
+    return same;
+}
+
 }  // namespace
 
 void FinishInterruptedSave(FileSystem& files, const fs::path& folder,
@@ -126,12 +165,28 @@ void FinishInterruptedSave(FileSystem& files, const fs::path& folder,
     }
 }
 
-void SaveFileSet(FileSystem& files, const fs::path& folder, const std::vector<FileContents>& set) {
+void SaveFileSet(FileSystem& files, const fs::path& folder,
+                 const std::vector<FileContents>& wholeSet) {
     std::vector<std::string> names;
-    for (const FileContents& f : set)
+    for (const FileContents& f : wholeSet)
         names.push_back(f.Name);
     // Leftovers of earlier versions are removed at start-up; a save only settles its own kind.
     FinishPendingSave(files, folder, names);
+
+    // A file that already holds its new bytes stays as it is: the folder is then just what the
+    // save would leave, with nothing written, flushed or renamed for it.
+    std::vector<FileContents> set;
+    names.clear();
+    for (const FileContents& f : wholeSet) {
+        if (!HoldsExactly(files, folder / f.Name, f)) {
+            set.push_back(f.Pieces.empty()
+                              ? FileContents(f.Name, std::vector<ByteSpan>{ByteSpan(f.Data)})
+                              : FileContents(f.Name, f.Pieces));
+            names.push_back(f.Name);
+        }
+    }
+    if (set.empty())
+        return;
 
     std::vector<fs::path> written;
     auto undo = [&] {

@@ -32,6 +32,8 @@ struct FileContents {
 // marker removed and the folder flushed again. FinishInterruptedSave completes a save whose marker
 // is there (renaming the ".new" files still left) and removes the ".new" files of a save whose
 // marker never came. A single file needs no marker: its ".new" is flushed and renamed over it.
+// A file of the set that already holds exactly its new bytes is left alone (not written, flushed
+// or renamed); when every file does, the save touches nothing.
 //
 // Raises FileError when the save did not take effect; the old files are then as they were and
 // no temporary file is left. Once it has taken effect the call returns normally, even when a

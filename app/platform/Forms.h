@@ -44,6 +44,7 @@ class Forms {
     }
     bool IsLoaded(const std::string& name) const { return Find(name) != nullptr; }
     std::vector<std::string> LoadedNames() const;
+    bool NoneLoaded() const { return loaded_.empty(); }
 
     void Show(Form& form, bool modal = false);
     void Hide(Form& form);

@@ -15,6 +15,7 @@ inline constexpr const char* kPreferencesFormName = "frmPreferences";
 // to it, and its option buttons form one group.
 struct FrameControl : Control {
     std::string Caption;
+    bool operator==(const FrameControl&) const = default;
 };
 
 // frmPreferences: the window size, the snooze time, the return to the main video and the side

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
 #include <QSystemTrayIcon>
@@ -28,6 +29,15 @@ QString Text(const std::string& s) {
 }
 
 }  // namespace
+
+void Binding::Update() {
+    const bool changed = !changed_ || changed_();
+    if (!changed && settled_)
+        return;
+    settled_ = true;
+    const QSignalBlocker blocker(object_);
+    Refresh();
+}
 
 PlacedBinding::PlacedBinding(FormWindow&, QWidget* widget, const Control& control)
     : Binding(widget), widget_(widget), control_(control) {}
@@ -103,7 +113,8 @@ TextBoxBinding::TextBoxBinding(FormWindow& window, QLineEdit* edit, TextBoxContr
                                Handler change)
     : PlacedBinding(window, edit, control), line_(edit), text_(control) {
     QObject::connect(edit, &QLineEdit::textChanged, &window,
-                     [&window, &control, change](const QString& text) {
+                     [this, &window, &control, change](const QString& text) {
+                         Unsettle();
                          window.Run([&control, value = text.toStdString(), change](Program& p) {
                              control.Text = value;
                              if (change)
@@ -116,7 +127,8 @@ TextBoxBinding::TextBoxBinding(FormWindow& window, QPlainTextEdit* edit, TextBox
                                Handler change)
     : PlacedBinding(window, edit, control), lines_(edit), text_(control) {
     QObject::connect(
-        edit, &QPlainTextEdit::textChanged, &window, [&window, &control, edit, change] {
+        edit, &QPlainTextEdit::textChanged, &window, [this, &window, &control, edit, change] {
+            Unsettle();
             window.Run([&control, value = edit->toPlainText().toStdString(), change](Program& p) {
                 control.Text = value;
                 if (change)
@@ -129,21 +141,27 @@ void TextBoxBinding::Refresh() {
     PlacedBinding::Refresh();
     const QString text = Text(text_.Text);
     if (line_) {
-        line_->setMaxLength(text_.MaxLength > 0 ? text_.MaxLength : 32767);
+        // A new length limit sets the text again, moving the cursor to its end.
+        const int limit = text_.MaxLength > 0 ? text_.MaxLength : 32767;
+        if (line_->maxLength() != limit)
+            line_->setMaxLength(limit);
         if (line_->text() != text)
             line_->setText(text);
-        line_->setReadOnly(text_.Locked);
+        if (line_->isReadOnly() != text_.Locked)
+            line_->setReadOnly(text_.Locked);
     } else {
         if (lines_->toPlainText() != text)
             lines_->setPlainText(text);
-        lines_->setReadOnly(text_.Locked);
+        if (lines_->isReadOnly() != text_.Locked)
+            lines_->setReadOnly(text_.Locked);
     }
 }
 
 CheckBoxBinding::CheckBoxBinding(FormWindow& window, QCheckBox* box, CheckBoxControl& control,
                                  Handler click)
     : PlacedBinding(window, box, control), box_(box), check_(control) {
-    QObject::connect(box, &QCheckBox::clicked, &window, [&window, &control, click] {
+    QObject::connect(box, &QCheckBox::clicked, &window, [this, &window, &control, click] {
+        Unsettle();
         window.Run([&control, click](Program& p) {
             control.Click();
             if (click)
@@ -159,7 +177,8 @@ void CheckBoxBinding::Refresh() {
     const Qt::CheckState state = check_.Value == 1   ? Qt::Checked
                                  : check_.Value == 2 ? Qt::PartiallyChecked
                                                      : Qt::Unchecked;
-    box_->setTristate(state == Qt::PartiallyChecked);
+    if (box_->isTristate() != (state == Qt::PartiallyChecked))
+        box_->setTristate(state == Qt::PartiallyChecked);
     if (box_->checkState() != state)
         box_->setCheckState(state);
 }
@@ -170,6 +189,7 @@ OptionButtonBinding::OptionButtonBinding(FormWindow& window, QRadioButton* butto
     // The model keeps the group: the widgets only show it.
     button->setAutoExclusive(false);
     QObject::connect(button, &QRadioButton::clicked, &window, [this, &window, click] {
+        Unsettle();
         window.Run([this, &window, click](Program& p) {
             std::vector<OptionButtonControl*> group;
             for (OptionButtonBinding* other : window.BindingsOf<OptionButtonBinding>()) {
@@ -241,7 +261,8 @@ ComboBoxBinding::ComboBoxBinding(FormWindow& window, QComboBox* combo, ComboBoxC
                                  Handler click)
     : PlacedBinding(window, combo, control), combo_(combo), list_(control) {
     QObject::connect(combo, &QComboBox::currentIndexChanged, &window,
-                     [&window, &control, combo, click](int index) {
+                     [this, &window, &control, combo, click](int index) {
+                         Unsettle();
                          window.Run([&control, index, text = combo->itemText(index).toStdString(),
                                      click](Program& p) {
                              control.ListIndex = index;
@@ -271,7 +292,8 @@ SliderBinding::SliderBinding(FormWindow& window, QSlider* slider, SliderControl&
                              Handler change)
     : PlacedBinding(window, slider, control), slider_(slider), value_(control) {
     QObject::connect(slider, &QSlider::valueChanged, &window,
-                     [&window, &control, change](int value) {
+                     [this, &window, &control, change](int value) {
+                         Unsettle();
                          window.Run([&control, value, change](Program& p) {
                              control.Value = value;
                              if (change)

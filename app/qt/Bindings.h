@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "platform/Controls.h"
 #include "qt/FormHost.h"
@@ -54,11 +55,33 @@ class Binding {
     // The object whose signals are blocked while it is refreshed, named after the control; null
     // once it is gone (the player's video area goes with the player, before the window).
     QObject* Widget() const { return object_; }
-    // Model -> widget.
+    // Model -> widget, writing only what differs from what the widget shows.
     virtual void Refresh() = 0;
+    // Refreshes, with the widget's signals blocked, when the model may differ from the widget:
+    // the model changed since the last refresh, or the user acted on the widget since, or the
+    // model is one whose changes cannot be told.
+    void Update();
+    // Tells changes of `model` from a copy of it, taken at each update. Only for a model whose
+    // own equality compares all of it.
+    template <class M>
+    void Watch(const M& model) {
+        changed_ = [&model, shown = std::optional<M>()]() mutable {
+            if (shown && *shown == model)
+                return false;
+            shown = model;
+            return true;
+        };
+    }
+
+  protected:
+    // The user acted on the widget: it may show what the model does not (yet); the next update
+    // compares the two again.
+    void Unsettle() { settled_ = false; }
 
   private:
     QPointer<QObject> object_;
+    std::function<bool()> changed_;
+    bool settled_ = false;
 };
 
 // A widget placed on the window: position, size, visibility, enabled state and cursor.

@@ -131,13 +131,11 @@ void CalendarWindowWidget::BindPlayer() {
 }
 
 void CalendarWindowWidget::BindMarkers() {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setBold(true);
-    // Points at 96 dots per inch, whatever the screen says, so the "~" fits its label.
-    font.setPixelSize(static_cast<int>(calendar_->Design.UnderscorePoints * 96 / 72 + 0.5));
-    const QColor ink(0xC0, 0x39, 0x2B);  // red, on nothing
+    // Drawn ahead, so a start that marks days loads no font.
+    const QImage& mark = art::MarkerPicture(calendar_->Design.SizeLetter);
     for (int i = 0; i < 31; ++i) {
-        auto* marker = new MarkView(this, QStringLiteral("~"), font, ink);
+        auto* marker = new PictureView(this);
+        marker->SetImage(mark);
         MarkDecorative(marker);  // the day cell's name tells it
         Bind<PlacedBinding>(QStringLiteral("Underscore%1").arg(i), marker,
                             calendar_->Underscore[i]);
@@ -241,8 +239,22 @@ void CalendarWindowWidget::Detach() {
 }
 
 void CalendarWindowWidget::RefreshWindow() {
-    // The keyboard's day focus, and the days and month as a screen reader reads them.
+    RefreshDayNames();
+    CutToMaskColour(calendar_->Formette1.Transparent, background_, art::kWindowMaskColor);
+}
+
+void CalendarWindowWidget::RefreshDayNames() {
+    // The keyboard's day focus, and the days and month as a screen reader reads them; made anew
+    // only when the month, the focus or the marked days changed.
     const MonthState& month = host().Month();
+    DaysShown now{month.ShownMonth, month.ShownYear, month.FocusedDay, 0};
+    for (int i = 0; i < 31; ++i) {
+        if (calendar_->Underscore[i].Visible)
+            now.Marked |= std::uint32_t{1} << i;
+    }
+    if (daysShown_ == now)
+        return;
+    daysShown_ = now;
     for (int i = 0; i < 31; ++i) {
         // Named first: the focus's move is heard with the day's name as it is now.
         const QString name = QString::fromStdString(DayCellName(month, *calendar_, i));
@@ -267,8 +279,6 @@ void CalendarWindowWidget::RefreshWindow() {
     const QString yearHint = shown + QStringLiteral(". ") + QString::fromLatin1(kYearSelectorHint);
     if (yearSelect_->accessibleDescription() != yearHint)
         yearSelect_->setAccessibleDescription(yearHint);
-
-    CutToMaskColour(calendar_->Formette1.Transparent, background_, art::kWindowMaskColor);
 }
 
 void CalendarWindowWidget::PlaceWindow() {

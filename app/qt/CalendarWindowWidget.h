@@ -3,7 +3,9 @@
 #include <QImage>
 #include <QPointer>
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "qt/FormWindow.h"
 
@@ -48,6 +50,7 @@ class CalendarWindowWidget : public FormWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void RefreshDayNames();
     void BindPictures();
     void BindMaskettes();
     void BindPlayer();
@@ -67,6 +70,15 @@ class CalendarWindowWidget : public FormWindow {
     std::unique_ptr<TrayMenuOverDialogs> menuOverDialogs_;
     QTimer* timer_ = nullptr;
     std::array<ClickArea*, 31> days_{};
+    // What the day cells' names and focus frame were last made from.
+    struct DaysShown {
+        int Month = 0;
+        int Year = 0;
+        int FocusedDay = 0;
+        std::uint32_t Marked = 0;  // bit i: day i + 1 is marked
+        bool operator==(const DaysShown&) const = default;
+    };
+    std::optional<DaysShown> daysShown_;
     // The day focus a screen reader was last told of, by its name.
     QString announcedDay_;
     ClickArea* monthSelect_ = nullptr;

@@ -50,7 +50,8 @@ EditableComboBinding::EditableComboBinding(FormWindow& window, QComboBox* combo,
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     QObject::connect(combo, &QComboBox::editTextChanged, &window,
-                     [&window, &control, combo, change](const QString& text) {
+                     [this, &window, &control, combo, change](const QString& text) {
+                         Unsettle();
                          window.Run([&control, index = combo->findText(text),
                                      value = text.toStdString(), change](Program& p) {
                              control.Text = value;

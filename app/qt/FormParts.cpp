@@ -54,19 +54,6 @@ void PictureView::paintEvent(QPaintEvent*) {
     p.drawImage(rect(), image_);
 }
 
-MarkView::MarkView(QWidget* parent, const QString& text, const QFont& font, const QColor& ink)
-    : QWidget(parent), text_(text), font_(font), ink_(ink) {
-    setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void MarkView::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setFont(font_);
-    p.setPen(ink_);
-    p.drawText(rect(), Qt::AlignCenter, text_);
-}
-
 ClickArea::ClickArea(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
 }

@@ -29,23 +29,6 @@ class PictureView : public QWidget {
     QImage image_;
 };
 
-// A line of text drawn centred in its font and colour on nothing (a day marker). Lighter than
-// a label: no text layout of its own, no font or palette of its own to resolve. Clicks pass
-// through it.
-class MarkView : public QWidget {
-    Q_OBJECT
-  public:
-    MarkView(QWidget* parent, const QString& text, const QFont& font, const QColor& ink);
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
-
-  private:
-    QString text_;
-    QFont font_;
-    QColor ink_;
-};
-
 // An invisible area that reports presses and double-clicks (day cells, selectors).
 class ClickArea : public QWidget {
     Q_OBJECT

@@ -4,7 +4,6 @@
 #include <QMoveEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QWindow>
 #include <cmath>
 
@@ -66,10 +65,8 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
 void FormWindow::Refresh() {
     if (!form_)
         return;
-    for (const auto& binding : bindings_) {
-        const QSignalBlocker blocker(binding->Widget());
-        binding->Refresh();
-    }
+    for (const auto& binding : bindings_)
+        binding->Update();
     RefreshWindow();
     PlaceWindow();
 }

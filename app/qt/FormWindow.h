@@ -3,8 +3,10 @@
 #include <QImage>
 #include <QString>
 #include <QWidget>
+#include <concepts>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -16,6 +18,14 @@ struct Form;
 }
 
 namespace brindle::qt {
+
+// A model whose own equality compares all of it, so a copy tells whether it changed. A model
+// that inherits its equality from its base would compare only the base's part.
+template <class M>
+concept ComparedWhole = std::copyable<M> && requires {
+    &M::operator==;
+} &&(std::is_same_v<decltype(&M::operator==), bool (M::*)(const M&) const> ||
+     std::is_same_v<decltype(&M::operator==), bool (M::*)(const M&) const noexcept>);
 
 // The real window of a form model. Each control is declared once, as a binding of its model
 // control, its widget and its handlers (see Bind); a refresh is one pass over the bindings with
@@ -44,11 +54,14 @@ class FormWindow : public QWidget {
     void Run(const Handler& handler);
 
     // Declares a control: names `widget` after the control and keeps a binding of kind B made
-    // from (*this, widget, args...). Bindings refresh in the order they are declared.
-    template <class B, class W, class... Args>
-    W* Bind(const QString& name, W* widget, Args&&... args) {
-        B* binding = new B(*this, widget, std::forward<Args>(args)...);
+    // from (*this, widget, model, args...). Bindings refresh in the order they are declared, each
+    // only when its model changed (see Binding::Update).
+    template <class B, class W, class M, class... Args>
+    W* Bind(const QString& name, W* widget, M& model, Args&&... args) {
+        B* binding = new B(*this, widget, model, std::forward<Args>(args)...);
         bindings_.emplace_back(binding);
+        if constexpr (ComparedWhole<std::remove_const_t<M>>)
+            binding->Watch(model);
         NameControl(binding->Widget(), name);
         return widget;
     }

@@ -49,7 +49,7 @@ void ProgramHost::Dispatch(const Handler& handler) {
     RefreshAll();
     if (--depth_ == 0) {
         program_.forms.Collect();
-        if (program_.forms.LoadedNames().empty()) {
+        if (program_.forms.NoneLoaded()) {
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }
     }

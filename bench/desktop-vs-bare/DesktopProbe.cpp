@@ -2,9 +2,17 @@
 //
 //   desktop-probe folder DIR CLIP           writes a program folder whose main video is CLIP,
 //                                           looping over the whole file
+//   desktop-probe full DIR                  writes a full store into DIR: 32,767 records, one a
+//                                           day from 2010 on, each with a heading and a body
 //   desktop-probe start W H SETTLE CMD...   runs CMD; prints the milliseconds from exec to the
-//                                           first map of a WxH top-level window, then (SETTLE > 0)
-//                                           its resident kB SETTLE seconds after the start
+//                                           first map of a WxH top-level window and to its first
+//                                           painted frame (the last change of its pixels before
+//                                           they stay the same for half a second), then
+//                                           (SETTLE > 0) its resident and private (USS) kB
+//                                           SETTLE seconds after the start
+//   desktop-probe idle W H SECONDS CMD...   runs CMD, waits for its WxH window and 3 s more, and
+//                                           prints the processor time it uses over SECONDS, as
+//                                           ms a minute
 //   desktop-probe play W H SECONDS CMD...   runs CMD, waits for its WxH window, presses the space
 //                                           bar over it, and prints the processor share it uses
 //                                           over the next SECONDS
@@ -14,6 +22,7 @@
 // Every command ends CMD (SIGTERM, then SIGKILL) before it exits.
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <signal.h>
@@ -22,9 +31,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -32,6 +43,7 @@
 #include <vector>
 
 #include "store/AppointmentFile.h"
+#include "store/DateText.h"
 #include "store/Scrambling.h"
 #include "store/SettingsFile.h"
 
@@ -58,6 +70,70 @@ long ResidentKb(pid_t pid) {
         }
     }
     return -1;
+}
+
+// Private memory of the process (pages no other process maps), in kB.
+long PrivateKb(pid_t pid) {
+    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    std::string line;
+    long total = 0;
+    bool found = false;
+    while (std::getline(rollup, line)) {
+        if (line.rfind("Private_Clean:", 0) == 0 || line.rfind("Private_Dirty:", 0) == 0) {
+            total += std::atol(line.c_str() + line.find(':') + 1);
+            found = true;
+        }
+    }
+    return found ? total : -1;
+}
+
+// A digest of the window's pixels, or 0 when they cannot be read.
+std::uint64_t PixelDigest(Display* display, Window window, int width, int height) {
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (!image) {
+        return 0;
+    }
+    std::uint64_t digest = 1469598103934665603ull;
+    const std::size_t bytes = static_cast<std::size_t>(image->bytes_per_line) * image->height;
+    for (std::size_t i = 0; i < bytes; ++i) {
+        digest = (digest ^ static_cast<std::uint8_t>(image->data[i])) * 1099511628211ull;
+    }
+    XDestroyImage(image);
+    return digest;
+}
+
+// Seconds from t0 to the last change of the window's pixels, once they have stayed the same for
+// `quiet` seconds (or after 20 s).
+double PaintedSeconds(Display* display, Window window, int width, int height, Clock::time_point t0,
+                      double quiet) {
+    std::uint64_t last = PixelDigest(display, window, width, height);
+    double changed = Since(t0);
+    while (Since(t0) - changed < quiet && Since(t0) < 20) {
+        Sleep(0.005);
+        const std::uint64_t now = PixelDigest(display, window, width, height);
+        if (now != last) {
+            last = now;
+            changed = Since(t0);
+        }
+    }
+    return changed;
+}
+
+// Time on the processor of the process's live threads, in seconds, to the nanosecond (the
+// scheduler's own count, finer than the clock ticks of utime and stime).
+double RunSeconds(pid_t pid) {
+    double total = 0;
+    std::error_code ec;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, ec)) {
+        std::ifstream stat(task.path() / "schedstat");
+        double ns = 0;
+        if (stat >> ns) {
+            total += ns / 1e9;
+        }
+    }
+    return total;
 }
 
 // utime + stime of the process, in seconds.
@@ -177,10 +253,50 @@ int WriteFolder(const std::string& folder, const std::string& clip) {
     return 0;
 }
 
+// A full store: the main video record, 32,766 appointments one a day from 1 January 2010, and
+// the blank spare on top.
+int WriteFullFolder(const std::string& folder) {
+    using namespace brindle;
+    const ScramblingKeys keys;
+    std::vector<AppointmentRecord> records(1);
+    records[0].EventDate = kMainVideoDate;
+    records[0].AllDay = 1;
+    const std::int16_t count = 32767;
+    for (int i = 1; i < count; ++i) {
+        using namespace std::chrono;
+        const year_month_day d{sys_days{year{2010} / 1 / 1} + days{i - 1}};
+        AppointmentRecord r;
+        r.VideoFile = EncodeText(keys.PathKey, "/home/user/Videos/reminder-clip.mp4");
+        r.StartTime = "09:00";
+        r.EndTime = "10:00";
+        r.MemoReminder = 1;
+        r.EventDate =
+            MakeDateText(static_cast<int>(unsigned(d.day())), static_cast<int>(unsigned(d.month())),
+                         static_cast<int>(d.year()));
+        r.Heading = EncodeText(keys.TextKey, "Appointment " + std::to_string(i));
+        r.Body = EncodeText(keys.TextKey,
+                            "Bring the papers for meeting number " + std::to_string(i) + ".");
+        records.push_back(std::move(r));
+    }
+    records.emplace_back();
+    const auto write = [&](const char* name, const Bytes& bytes) {
+        std::ofstream out(folder + "/" + name, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        return static_cast<bool>(out.flush());
+    };
+    if (!write("VOD.amc", EncodeSettings(SettingsRecord{"L", count, 0, 0, 0})) ||
+        !write("Details.amc", EncodeAppointmentFile(AppointmentList(records)))) {
+        std::fprintf(stderr, "desktop-probe: cannot write into %s\n", folder.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 int Usage() {
     std::fprintf(stderr,
-                 "usage: desktop-probe folder DIR CLIP | start W H SETTLE CMD... | "
-                 "play W H SECONDS CMD... | cpu SECONDS CMD...\n");
+                 "usage: desktop-probe folder DIR CLIP | full DIR | start W H SETTLE CMD... | "
+                 "idle W H SECONDS CMD... | play W H SECONDS CMD... | cpu SECONDS CMD...\n");
     return 2;
 }
 
@@ -193,6 +309,9 @@ int main(int argc, char** argv) {
     const std::string mode = argv[1];
     if (mode == "folder") {
         return argc == 4 ? WriteFolder(argv[2], argv[3]) : Usage();
+    }
+    if (mode == "full") {
+        return argc == 3 ? WriteFullFolder(argv[2]) : Usage();
     }
     if (mode == "cpu") {
         if (argc < 4) {
@@ -210,7 +329,7 @@ int main(int argc, char** argv) {
         std::printf("cpu_pct %.2f\n", 100.0 * used / elapsed);
         return 0;
     }
-    if ((mode != "start" && mode != "play") || argc < 6) {
+    if ((mode != "start" && mode != "play" && mode != "idle") || argc < 6) {
         return Usage();
     }
     const int width = std::atoi(argv[2]);
@@ -230,12 +349,23 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (mode == "start") {
+        const double paintSeconds = PaintedSeconds(display, window, width, height, t0, 0.5);
         long rss = -1;
+        long uss = -1;
         if (seconds > 0) {
             Sleep(seconds - Since(t0));
             rss = ResidentKb(pid);
+            uss = PrivateKb(pid);
         }
-        std::printf("map_ms %.1f rss_kB %ld\n", mapSeconds * 1e3, rss);
+        std::printf("map_ms %.1f paint_ms %.1f rss_kB %ld uss_kB %ld\n", mapSeconds * 1e3,
+                    paintSeconds * 1e3, rss, uss);
+    } else if (mode == "idle") {
+        Sleep(3);
+        const double before = RunSeconds(pid);
+        const auto start = Clock::now();
+        Sleep(seconds);
+        const double used = RunSeconds(pid) - before;
+        std::printf("idle_ms_per_min %.2f\n", used * 1e3 * 60 / Since(start));
     } else {
         Sleep(2);  // the clip loads after the window shows
         PressSpaceOver(display, window, 20, 300);

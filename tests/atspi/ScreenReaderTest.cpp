@@ -4,17 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "editor/EditorForm.h"
 #include "events/EditorEvents.h"
+#include "events/Events.h"
 #include "events/Preferences.h"
 #include "events/Program.h"
 #include "events/TrayMenu.h"
@@ -273,6 +277,56 @@ TEST_F(ScreenReader, EditorPreferencesAboutAndMemoByTheirCaptions) {
     const Tree memo = all.Window("dialog", "Reminder: Dentist");
     ASSERT_FALSE(memo.Empty()) << all;
     EXPECT_EQ(memo.Names("label"), QStringList{"Dentist"}) << memo;
+}
+
+// The text changes a screen reader is told of, counted while the program runs an event.
+std::vector<QAccessible::Event> textEvents;
+void CountTextEvent(QAccessibleEvent* event) {
+    const QAccessible::Event type = event->type();
+    if (type == QAccessible::TextInserted || type == QAccessible::TextRemoved ||
+        type == QAccessible::TextUpdated)
+        textEvents.push_back(type);
+}
+
+TEST_F(ScreenReader, AKeystrokeIsOneTextChangeAndATabOrAnIdleTickNone) {
+    host->Dispatch([](Program& p) { OnDaySelectDblClick(p, 4); });
+    EditorForm* form = FindEditor(host->program().forms);
+    ASSERT_NE(form, nullptr);
+    QWidget* editor = host->WindowOf(*form);
+    ASSERT_TRUE(WaitUntil([&] { return editor->isVisible(); }, 5000));
+    auto* heading = editor->findChild<QLineEdit*>(QStringLiteral("HeadingTxt"));
+    ASSERT_NE(heading, nullptr);
+    heading->setFocus();
+    ASSERT_TRUE(QAccessible::isActive());
+    struct Row {
+        const char* what;
+        std::function<void()> act;
+        std::size_t changes;
+    };
+    const Row rows[] = {
+        {"a keystroke",
+         [&] {
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+             QCoreApplication::sendEvent(heading, &press);
+         },
+         1},
+        {"a Tab",
+         [&] {
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+             QCoreApplication::sendEvent(heading, &press);
+         },
+         0},
+        {"an idle tick", [&] { host->Dispatch(OnCalendarTick); }, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        textEvents.clear();
+        const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(CountTextEvent);
+        row.act();
+        QAccessible::installUpdateHandler(before);
+        EXPECT_EQ(textEvents.size(), row.changes);
+    }
+    EXPECT_EQ(form->HeadingTxt.Text, "a");
 }
 
 }  // namespace

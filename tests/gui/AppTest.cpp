@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDate>
 #include <QElapsedTimer>
 #include <QImage>
 #include <functional>
+#include <tuple>
 
 #include "calendar/CalendarDesign.h"
 #include "gui/ProgramUnderTest.h"
@@ -195,6 +197,36 @@ TEST_F(RunningProgram, MarksTheDaysOfAPreparedStoreAndStepsByClicks) {
         GrabUntil(w, [&](const QImage& img) { return img.copy(yearArea) == before.copy(yearArea); })
             .copy(yearArea),
         before.copy(yearArea));
+}
+
+TEST_F(RunningProgram, AStartOnAnIntactStoreLeavesItsDataFilesUntouched) {
+    // The store a run leaves: two appointments, the settings counting them.
+    const std::string today = MakeDateText(QDate::currentDate().day(), QDate::currentDate().month(),
+                                           QDate::currentDate().year());
+    AppointmentRecord main, one;
+    main.EventDate = kMainVideoDate;
+    one.EventDate = today;
+    one.StartTime = "23:58";
+    one.EndTime = "23:59";
+    program.WriteFile("Details.amc", EncodeAppointmentFile({main, one, AppointmentRecord{}}));
+    program.WriteFile("VOD.amc", EncodeSettings(SettingsRecord{"L", 2, 0, 0, 0}));
+    const std::filesystem::path folder = program.Folder();
+    // Each file's identity and last change: a rename gives a new inode, a write a new time.
+    auto identity = [&](const char* name) {
+        struct stat info {};
+        EXPECT_EQ(::stat((folder / name).c_str(), &info), 0) << name;
+        return std::tuple(info.st_ino, info.st_mtim.tv_sec, info.st_mtim.tv_nsec, info.st_size);
+    };
+    const auto settings = identity("VOD.amc");
+    const auto details = identity("Details.amc");
+    const unsigned long w = StartAndFind("LargeForm");
+    ASSERT_NE(w, 0u);
+    GrabPainted(w);  // start-up has run to its end
+    EXPECT_EQ(identity("VOD.amc"), settings);
+    EXPECT_EQ(identity("Details.amc"), details);
+    program.Stop();
+    EXPECT_EQ(identity("VOD.amc"), settings) << "the exit's save of the same settings";
+    EXPECT_EQ(identity("Details.amc"), details);
 }
 
 }  // namespace

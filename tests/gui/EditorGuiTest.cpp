@@ -207,15 +207,14 @@ TEST_F(EditorInProgram, AnAppointmentWithAClipIsSavedMarkedAndReopened) {
     const Bytes saved = program.ReadFile(kAppointmentFileName);
     const auto savedFile = FileId(kAppointmentFileName);
 
-    // Reopened, it shows what was saved: saving it untouched writes the same bytes.
+    // Reopened, it shows what was saved: saving it untouched leaves the file as it was.
     editor = OpenDay(day);
     ASSERT_NE(editor, 0u);
     EXPECT_EQ(x.Title(editor).toStdString(),
               EditorDateCaption(date) + "                    Single Event");
     ClickControl(editor, layout.cmdSave);
     ASSERT_TRUE(probe.WaitUntilGone(QStringLiteral("VideoForm"), 8000));
-    EXPECT_TRUE(Poll([&] { return FileId(kAppointmentFileName) != savedFile; }, 5000))
-        << "not saved again";
+    EXPECT_EQ(FileId(kAppointmentFileName), savedFile) << "the same bytes written again";
     EXPECT_EQ(program.ReadFile(kAppointmentFileName), saved);
 }
 
@@ -370,10 +369,11 @@ TEST_F(EditorInProgram, AMissingClipHidesNothingAndSaveKeepsTheRecord) {
     ASSERT_TRUE(probe.WaitUntilDrawn(*editor, 5000));
     probe.Grab(*editor).save(
         QString::fromStdString((ScreenshotFolder() / "EditorWithMissingClip.png").string()));
+    // Saved untouched, the record's bytes are the file's already: it is left as it was.
     auto before = FileId(kAppointmentFileName);
     ClickControl(*editor, layout.cmdSave);
     ASSERT_TRUE(probe.WaitUntilGone(QStringLiteral("VideoForm"), 8000));
-    EXPECT_TRUE(Poll([&] { return FileId(kAppointmentFileName) != before; }, 5000));
+    EXPECT_EQ(FileId(kAppointmentFileName), before);
 
     x.Click(calendar, Centre(design.Player), 3);
     Confirm();
@@ -385,7 +385,7 @@ TEST_F(EditorInProgram, AMissingClipHidesNothingAndSaveKeepsTheRecord) {
     before = FileId(kAppointmentFileName);
     x.Click(*editor, Centre(reduced.cmdSave));
     ASSERT_TRUE(probe.WaitUntilGone(QStringLiteral("VideoForm"), 8000));
-    EXPECT_TRUE(Poll([&] { return FileId(kAppointmentFileName) != before; }, 5000));
+    EXPECT_EQ(FileId(kAppointmentFileName), before);
 
     // Both saves kept every field, the missing clip's path included.
     const Stored stored = Read();

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "events/Events.h"
 #include "events/Settings.h"
@@ -333,9 +334,72 @@ TEST(StartUp, RemovesOnlyTheProgramsOwnLeftoversAndFinishesACommittedSave) {
     u.program.forms.Collect();
 }
 
+TEST(StartUp, WritesOnlyTheFilesWhoseBytesChange) {
+    // A store left by a run: two records saved, the program ended.
+    test::TestProgram first;
+    RunStartup(first.program);
+    for (int i = 1; i <= 2; ++i) {
+        first.program.Store.WorkingAppointment = Appointment(i);
+        StoreWorkingAppointment(first.program.Store, first.program.Settings);
+    }
+    ASSERT_TRUE(SaveAppointments(first.program));
+    ExitProgram(first.program);
+    first.program.forms.Collect();
+    const fs::path folder = first.folder.Path();
+    struct Row {
+        const char* what;
+        std::function<void()> before;  // what happens to the folder before the start
+        std::vector<std::string> renamed;
+    };
+    const Row rows[] = {
+        {"an intact store", [] {}, {}},
+        {"the watched moment missing",
+         [&] { fs::remove(folder / "Brindle.watch"); },
+         {"Brindle.watch"}},
+        {"a size letter the start replaces",
+         [&] {
+             Bytes settings = first.folder.Read(kSettingsFileName);
+             settings[2] = 'l';
+             first.folder.Write(kSettingsFileName, settings);
+         },
+         {"VOD.amc"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const Bytes details = first.folder.Read(kAppointmentFileName);
+        row.before();
+        // Every call that changes the folder, noted without failing it.
+        std::vector<std::string> changes, renamed;
+        FaultyFileSystem files;
+        files.FailWhere(
+            [&](const std::string& call, const std::string& path) {
+                if (call == "write" || call == "fsync" || call == "rename" || call == "unlink" ||
+                    (call == "open" && path.ends_with(".new")))
+                    changes.push_back(call + " " + fs::path(path).filename().string());
+                if (call == "rename")
+                    renamed.push_back(fs::path(path).filename().string());
+                return false;
+            },
+            EIO);
+        test::FakeClock clock;
+        test::FakeDesktop desktop;
+        Program program(folder, clock, desktop, files);
+        RunStartup(program);
+        EXPECT_EQ(renamed, row.renamed);
+        if (row.renamed.empty()) {
+            EXPECT_EQ(changes, std::vector<std::string>{});
+        }
+        EXPECT_EQ(program.Store.Appointments, Records(1, 2));
+        EXPECT_EQ(first.folder.Read(kAppointmentFileName), details);
+        EXPECT_TRUE(desktop.Messages.empty());
+        program.forms.Collect();
+    }
+}
+
 TEST(StartUp, AFolderNobodyMayWriteIsReportedOnceEvenForRoot) {
     test::TestProgram t;
-    const Bytes old = {0x01, 0x00, 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    // A size letter the start replaces, so that it has something to write.
+    const Bytes old = {0x01, 0x00, 'm', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     t.folder.Write(kSettingsFileName, old);
     FaultyFileSystem files;
     // Creating files is refused; reading still works.
@@ -351,10 +415,11 @@ TEST(StartUp, AFolderNobodyMayWriteIsReportedOnceEvenForRoot) {
     EXPECT_NE(t.desktop.Messages[0].find(t.folder.Path().string()), std::string::npos);
     EXPECT_NE(t.desktop.Messages[0].find(std::strerror(EACCES)), std::string::npos);
     EXPECT_EQ(t.folder.Read(kSettingsFileName), old);
-    EXPECT_EQ(t.program.CalendarWindow->Name, "MediumForm");
+    EXPECT_EQ(t.program.CalendarWindow->Name, "LargeForm");
     files.Heal();
     SaveSettings(t.program);
-    EXPECT_EQ(t.folder.Read(kSettingsFileName), old) << "the same settings again";
+    EXPECT_EQ(t.folder.Read(kSettingsFileName), Bytes({1, 0, 'L', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}))
+        << "written once the folder may be written";
     t.program.forms.Collect();
 }
 

@@ -370,6 +370,71 @@ TEST_F(FormWindowTest, TheWindowFollowsItsFormsPlacementAndVisibility) {
     EXPECT_FALSE(window.isVisible());
 }
 
+TEST_F(FormWindowTest, TypingLeavesTheCursorWhereTheUserTypedAndTheEditUndoable) {
+    Fill();
+    window.Refresh();
+    auto* name = window.Get<QLineEdit>("txtName");
+    name->setCursorPosition(3);
+    Type(name, "x");
+    EXPECT_EQ(form.txtName.Text, "Denxtist");
+    EXPECT_EQ(name->cursorPosition(), 4);
+    EXPECT_TRUE(name->isUndoAvailable());
+    // A refresh of an unchanged model sets no text again.
+    window.Refresh();
+    EXPECT_EQ(name->cursorPosition(), 4);
+    name->undo();
+    EXPECT_EQ(form.txtName.Text, "Dentist");
+}
+
+// A form whose handlers refuse what the user did: each puts its control's old value back.
+struct RefusingForm : Form {
+    RefusingForm() : Form("frmRefusing") {}
+    TextBoxControl txtCode;
+    CheckBoxControl chkLocked;
+    SliderControl sldLevel;
+    ComboBoxControl cboKind;
+};
+
+class RefusingWindow : public FormWindow {
+  public:
+    RefusingWindow(FormHost& host, RefusingForm& f) : FormWindow(host, f) {
+        Bind<TextBoxBinding>("txtCode", new QLineEdit(this), f.txtCode,
+                             [&f](Program&) { f.txtCode.Text.resize(3); });
+        Bind<CheckBoxBinding>("chkLocked", new QCheckBox(this), f.chkLocked,
+                              [&f](Program&) { f.chkLocked.Value = 0; });
+        Bind<SliderBinding>("sldLevel", new QSlider(this), f.sldLevel,
+                            [&f](Program&) { f.sldLevel.Value = 2; });
+        Bind<ComboBoxBinding>("cboKind", new QComboBox(this), f.cboKind,
+                              [&f](Program&) { f.cboKind.ListIndex = 0; });
+    }
+};
+
+TEST(FormWindowRefusal, AWidgetShowsTheModelAgainWhenAHandlerRefusesTheUsersChange) {
+    FakeHost host;
+    RefusingForm f;
+    f.txtCode.Text = "abc";
+    f.sldLevel.Value = 2;
+    f.cboKind.List = {"One", "Two"};
+    f.cboKind.ListIndex = 0;
+    RefusingWindow window(host, f);
+    host.Window = &window;
+    window.Refresh();
+    auto* code = window.findChild<QLineEdit*>(QStringLiteral("txtCode"));
+    auto* locked = window.findChild<QCheckBox*>(QStringLiteral("chkLocked"));
+    auto* level = window.findChild<QSlider*>(QStringLiteral("sldLevel"));
+    auto* kind = window.findChild<QComboBox*>(QStringLiteral("cboKind"));
+    code->end(false);
+    Type(code, "d");
+    locked->click();
+    level->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    kind->setCurrentIndex(1);
+    EXPECT_EQ(host.Events, 4);
+    EXPECT_EQ(code->text(), "abc");
+    EXPECT_EQ(locked->checkState(), Qt::Unchecked);
+    EXPECT_EQ(level->value(), 2);
+    EXPECT_EQ(kind->currentIndex(), 0);
+}
+
 // A window that applies the base's window policy on every refresh, as the dialogs and the shaped
 // windows do.
 class PolicyWindow : public FormWindow {

@@ -1,6 +1,8 @@
 #include "qt/artwork/Artwork.h"
 
+#include <QPainter>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -30,6 +32,7 @@ struct SizeArt {
     std::array<QImage, 3> covers;
     std::array<QImage, 2> decorations;
     QImage preferences;
+    QImage marker;
 };
 
 // The slot's picture, drawn into it the first time.
@@ -161,6 +164,28 @@ const QImage& PreferencesPicture(char size) {
     });
 }
 
+const QImage& MarkerPicture(char size) {
+    return AheadOr(PictureName(size, "Marker"), [&]() -> const QImage& {
+        SizeArt& art = ArtFor(size);
+        return Drawn(art.marker, [&] {
+            const Rect& r = art.d.Underscore[0];
+            QImage img(static_cast<int>(std::lround(r.Width)),
+                       static_cast<int>(std::lround(r.Height)),
+                       QImage::Format_ARGB32_Premultiplied);
+            img.fill(Qt::transparent);
+            QFont font(QStringLiteral("DejaVu Sans"));
+            font.setBold(true);
+            // Points at 96 dots per inch, whatever the screen says, so the "~" fits its place.
+            font.setPixelSize(static_cast<int>(art.d.UnderscorePoints * 96 / 72 + 0.5));
+            QPainter p(&img);
+            p.setFont(font);
+            p.setPen(QColor(0xC0, 0x39, 0x2B));  // red, on nothing
+            p.drawText(img.rect(), Qt::AlignCenter, QStringLiteral("~"));
+            return img;
+        });
+    });
+}
+
 const QImage& SelectCursorImage() {
     return AheadOr("SelectCursor", []() -> const QImage& {
         static const QImage img = PaintSelectCursor();
@@ -252,6 +277,7 @@ NamedPictures AllPictures() {
         for (int n = 1; n <= 2; ++n)
             add(PictureName(size, "Decoration", n), Decoration(size, n));
         add(PictureName(size, "Preferences"), PreferencesPicture(size));
+        add(PictureName(size, "Marker"), MarkerPicture(size));
     }
     add("DayIndicator", DayIndicator());
     add("SelectCursor", SelectCursorImage());

@@ -42,6 +42,10 @@ const QImage& DayIndicator();
 // kPreferencesMaskColor.
 const QImage& PreferencesPicture(char size);
 
+// A day marker, the red "~" of a day with appointments, at the size of the window's markers
+// (the same for every day of a size).
+const QImage& MarkerPicture(char size);
+
 // The custom cursor of the month and year selectors and the day cells (32 x 32, hot spot at
 // its tip).
 QPixmap SelectCursorPixmap();
