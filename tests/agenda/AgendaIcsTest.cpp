@@ -14,6 +14,16 @@
 namespace brindle {
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer reserves its shadow memory at start, so a bound on the address space
+// stops the program before it runs; its checks also make the program slower.
+constexpr bool kBoundAddressSpace = false;
+constexpr double kSlowerBy = 4;
+#else
+constexpr bool kBoundAddressSpace = true;
+constexpr double kSlowerBy = 1;
+#endif
+
 using namespace std::chrono;
 using test::RunAgenda;
 using test::RunProgram;
@@ -393,11 +403,14 @@ TEST(AgendaIcs, HostileFilesEndSoonInLittleMemory) {
         work.Write("in.ics", AsBytes(row.text));
         const std::string file = (work.Path() / "in.ics").string();
         // The memory bound is on the address space, which holds more than the memory used.
-        const RunResult m = RunProgram({"prlimit", "--as=" + std::to_string(row.megabytes << 20),
-                                        BRINDLE_AGENDA_EXE, "--folder", store.Path().string(),
-                                        "--today", "2025-01-01", "import-ics", file});
+        std::vector<std::string> argv = {
+            BRINDLE_AGENDA_EXE, "--folder", store.Path().string(), "--today", "2025-01-01",
+            "import-ics",       file};
+        if (kBoundAddressSpace)
+            argv.insert(argv.begin(), {"prlimit", "--as=" + std::to_string(row.megabytes << 20)});
+        const RunResult m = RunProgram(argv);
         EXPECT_EQ(m.Status, row.status) << row.what << "\n" << m.Out << m.Err;
-        EXPECT_LT(m.Seconds, row.seconds) << row.what;
+        EXPECT_LT(m.Seconds, row.seconds * kSlowerBy) << row.what;
         std::cout << row.what << ": " << m.Seconds << " s\n";
         const std::string& said = row.status == 2 ? m.Err : m.Out;
         EXPECT_NE(said.find(row.said), std::string::npos) << row.what << "\n"
