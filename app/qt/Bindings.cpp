@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -12,6 +13,7 @@
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -27,6 +29,66 @@ namespace {
 QString Text(const std::string& s) {
     return QString::fromStdString(s);
 }
+
+// The option buttons sharing `button`'s container, in the order they were made.
+QList<QRadioButton*> GroupOf(const QRadioButton* button) {
+    QWidget* container = button->parentWidget();
+    return container ? container->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)
+                     : QList<QRadioButton*>{const_cast<QRadioButton*>(button)};
+}
+
+// A group of option buttons is one Tab stop: its chosen button, or its first while none is chosen.
+// The others keep the focus a click gives them.
+void KeepOneTabStop(const QRadioButton* button) {
+    const QList<QRadioButton*> group = GroupOf(button);
+    const auto chosen = std::find_if(group.begin(), group.end(),
+                                     [](const QRadioButton* b) { return b->isChecked(); });
+    const QRadioButton* stop = chosen != group.end() ? *chosen : group.value(0);
+    for (QRadioButton* b : group) {
+        const Qt::FocusPolicy policy = b == stop ? Qt::StrongFocus : Qt::ClickFocus;
+        if (b->focusPolicy() != policy)
+            b->setFocusPolicy(policy);
+    }
+}
+
+// The arrows on an option button choose the next (Down, Right) or the previous (Up, Left) usable
+// button of its group, round from the last to the first, and give it the focus.
+class OptionArrows : public QObject {
+  public:
+    explicit OptionArrows(QRadioButton* button) : QObject(button), button_(button) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != button_ || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        int step = 0;
+        if (key->key() == Qt::Key_Down || key->key() == Qt::Key_Right)
+            step = 1;
+        else if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Left)
+            step = -1;
+        if (step == 0)
+            return false;
+        QList<QRadioButton*> usable;
+        for (QRadioButton* b : GroupOf(button_)) {
+            if (b == button_ || (b->isVisible() && b->isEnabled()))
+                usable.append(b);
+        }
+        const qsizetype n = usable.size();
+        QRadioButton* next = usable.at((usable.indexOf(button_) + step + n) % n);
+        if (next != button_) {
+            next->setFocus(Qt::OtherFocusReason);
+            if (!next->isChecked())
+                next->click();
+        }
+        return true;
+    }
+
+  private:
+    QRadioButton* button_;
+};
 
 }  // namespace
 
@@ -188,6 +250,7 @@ OptionButtonBinding::OptionButtonBinding(FormWindow& window, QRadioButton* butto
     : PlacedBinding(window, button, control), button_(button), option_(control) {
     // The model keeps the group: the widgets only show it.
     button->setAutoExclusive(false);
+    button->installEventFilter(new OptionArrows(button));
     QObject::connect(button, &QRadioButton::clicked, &window, [this, &window, click] {
         Unsettle();
         window.Run([this, &window, click](Program& p) {
@@ -209,6 +272,7 @@ void OptionButtonBinding::Refresh() {
         button_->setText(Text(option_.Caption));
     if (button_->isChecked() != option_.Value)
         button_->setChecked(option_.Value);
+    KeepOneTabStop(button_);
 }
 
 ButtonBinding::ButtonBinding(FormWindow& window, QPushButton* button,
