@@ -39,6 +39,8 @@ struct Node {
     QString name;
     bool showing = false;
     QString labelledBy;
+    bool modal = false;
+    QString description;
 };
 
 struct Tree {
@@ -65,6 +67,8 @@ struct Tree {
         }
         return roles;
     }
+    // Whether the window at the top of this tree is exposed as modal.
+    bool Modal() const { return !nodes.empty() && nodes.front().modal; }
     int Count(const QString& role, const QString& name) const {
         return static_cast<int>(std::count_if(nodes.begin(), nodes.end(), [&](const Node& n) {
             return n.role == role && n.name == name;
@@ -120,8 +124,9 @@ struct ScreenReader : ::testing::Test {
         const QString out = QString::fromUtf8(client.readAllStandardOutput());
         for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             const QStringList f = line.split(QLatin1Char('\t'));
-            if (f.size() == 5)
-                tree.nodes.push_back({f[0].toInt(), f[1], f[2], f[3] == QLatin1String("1"), f[4]});
+            if (f.size() == 7)
+                tree.nodes.push_back({f[0].toInt(), f[1], f[2], f[3] == QLatin1String("1"), f[4],
+                                      f[5] == QLatin1String("1"), f[6]});
         }
         if (tree.Empty())
             ADD_FAILURE() << client.readAllStandardError().toStdString();
@@ -163,6 +168,7 @@ TEST_F(ScreenReader, CalendarWindowDaysByDateSelectorsByWhatAClickDoes) {
     // The pictures and markers say nothing of their own.
     EXPECT_EQ(calendar.Count("label", "~"), 0);
     EXPECT_EQ(calendar.Names("image").size(), 0);
+    EXPECT_FALSE(calendar.Modal());
     NoInternalNames(all);
 }
 
@@ -229,6 +235,7 @@ TEST_F(ScreenReader, EditorPreferencesAboutAndMemoByTheirCaptions) {
     EXPECT_EQ(editor.Labelled("Recurrence"), QStringList{"combo box"});
     EXPECT_EQ(editor.Labelled("Number of Times"), QStringList{"text"});
     EXPECT_EQ(editor.Count("label", "Appointment Header"), 1);
+    EXPECT_TRUE(editor.Modal()) << "the editor is not exposed as modal";
     NoInternalNames(editor);
     host->Dispatch([](Program& p) {
         FindEditor(p.forms)->HeadingTxt.Text = "Dentist";
@@ -254,6 +261,7 @@ TEST_F(ScreenReader, EditorPreferencesAboutAndMemoByTheirCaptions) {
               (QStringList{"Auto Return To Main Video", "Show ToDo Screen", "Show Event Screen"}));
     EXPECT_EQ(prefs.Names("push button"), (QStringList{"Enter", "Cancel", "Exit Program"}));
     EXPECT_EQ(prefs.Count("label", "Screens"), 1);
+    EXPECT_TRUE(prefs.Modal()) << "the preferences are not exposed as modal";
     NoInternalNames(prefs);
     host->Dispatch(OnPreferencesCancel);
 
@@ -265,6 +273,7 @@ TEST_F(ScreenReader, EditorPreferencesAboutAndMemoByTheirCaptions) {
     EXPECT_EQ(about.Names("label").mid(0, 2), (QStringList{"Brindle", "Version 1.0.0"})) << about;
     EXPECT_EQ(about.Names("push button"), (QStringList{"OK", "System Info..."}));
     EXPECT_EQ(about.Count("label", ""), 0);
+    EXPECT_TRUE(about.Modal()) << "the about box is not exposed as modal";
     host->Dispatch([](Program& p) { p.forms.Unload("frmAbout"); });
 
     // The memo, a dialog named by what it reminds of, its heading read once.
@@ -277,6 +286,7 @@ TEST_F(ScreenReader, EditorPreferencesAboutAndMemoByTheirCaptions) {
     const Tree memo = all.Window("dialog", "Reminder: Dentist");
     ASSERT_FALSE(memo.Empty()) << all;
     EXPECT_EQ(memo.Names("label"), QStringList{"Dentist"}) << memo;
+    EXPECT_TRUE(memo.Modal()) << "the memo is not exposed as modal";
 }
 
 // The text changes a screen reader is told of, counted while the program runs an event.
