@@ -67,6 +67,14 @@ struct Tree {
         }
         return roles;
     }
+    // The description of the object of `role` named `name`.
+    QString Description(const QString& role, const QString& name) const {
+        for (const Node& n : nodes) {
+            if (n.role == role && n.name == name)
+                return n.description;
+        }
+        return {};
+    }
     // Whether the window at the top of this tree is exposed as modal.
     bool Modal() const { return !nodes.empty() && nodes.front().modal; }
     int Count(const QString& role, const QString& name) const {
@@ -261,6 +269,9 @@ TEST_F(ScreenReader, EditorPreferencesAboutAndMemoByTheirCaptions) {
               (QStringList{"Auto Return To Main Video", "Show ToDo Screen", "Show Event Screen"}));
     EXPECT_EQ(prefs.Names("push button"), (QStringList{"Enter", "Cancel", "Exit Program"}));
     EXPECT_EQ(prefs.Count("label", "Screens"), 1);
+    // The "Screens" label is read with each of its check boxes.
+    for (const char* c : {"Auto Return To Main Video", "Show ToDo Screen", "Show Event Screen"})
+        EXPECT_EQ(prefs.Description("check box", c), "Screens") << c;
     EXPECT_TRUE(prefs.Modal()) << "the preferences are not exposed as modal";
     NoInternalNames(prefs);
     host->Dispatch(OnPreferencesCancel);
