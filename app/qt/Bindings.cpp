@@ -1,5 +1,6 @@
 #include "qt/Bindings.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -89,6 +90,15 @@ class OptionArrows : public QObject {
   private:
     QRadioButton* button_;
 };
+
+// The list of a combo box marks its chosen item, where a screen reader finds the box's value.
+void MarkChoice(QComboBox* combo) {
+    QItemSelectionModel* selection = combo->view()->selectionModel();
+    const QModelIndex chosen =
+        combo->model()->index(combo->currentIndex(), combo->modelColumn(), combo->rootModelIndex());
+    if (selection->currentIndex() != chosen || (chosen.isValid() && !selection->isSelected(chosen)))
+        selection->setCurrentIndex(chosen, QItemSelectionModel::ClearAndSelect);
+}
 
 }  // namespace
 
@@ -327,6 +337,7 @@ ComboBoxBinding::ComboBoxBinding(FormWindow& window, QComboBox* combo, ComboBoxC
     QObject::connect(combo, &QComboBox::currentIndexChanged, &window,
                      [this, &window, &control, combo, click](int index) {
                          Unsettle();
+                         MarkChoice(combo);
                          window.Run([&control, index, text = combo->itemText(index).toStdString(),
                                      click](Program& p) {
                              control.ListIndex = index;
@@ -350,6 +361,7 @@ void ComboBoxBinding::Refresh() {
     const int index = list_.ListIndex < combo_->count() ? list_.ListIndex : -1;
     if (combo_->currentIndex() != index)
         combo_->setCurrentIndex(index);
+    MarkChoice(combo_);
 }
 
 SliderBinding::SliderBinding(FormWindow& window, QSlider* slider, SliderControl& control,

@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -41,6 +42,7 @@ struct Node {
     QString labelledBy;
     bool modal = false;
     QString description;
+    bool selected = false;
 };
 
 struct Tree {
@@ -57,6 +59,30 @@ struct Tree {
                 sub.nodes.push_back(nodes[j]);
         }
         return sub;
+    }
+    // The names of the objects of `role` that the label named `label` labels.
+    QStringList NamesLabelled(const QString& label, const QString& role) const {
+        QStringList names;
+        for (const Node& n : nodes) {
+            if (n.role == role && n.labelledBy.split(QLatin1Char('|')).contains(label))
+                names << n.name;
+        }
+        return names;
+    }
+    // The items chosen in the list of the combo box that the label named `label` labels, as a
+    // reader finds its value.
+    std::string Chosen(const QString& label) const {
+        QStringList chosen;
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            if (nodes[i].role != QLatin1String("combo box") ||
+                !nodes[i].labelledBy.split(QLatin1Char('|')).contains(label))
+                continue;
+            for (std::size_t j = i + 1; j < nodes.size() && nodes[j].depth > nodes[i].depth; ++j) {
+                if (nodes[j].role == QLatin1String("list item") && nodes[j].selected)
+                    chosen << nodes[j].name;
+            }
+        }
+        return chosen.join(QLatin1Char('|')).toStdString();
     }
     // The roles of what the label named `label` labels.
     QStringList Labelled(const QString& label) const {
@@ -132,9 +158,10 @@ struct ScreenReader : ::testing::Test {
         const QString out = QString::fromUtf8(client.readAllStandardOutput());
         for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             const QStringList f = line.split(QLatin1Char('\t'));
-            if (f.size() == 7)
+            if (f.size() == 8)
                 tree.nodes.push_back({f[0].toInt(), f[1], f[2], f[3] == QLatin1String("1"), f[4],
-                                      f[5] == QLatin1String("1"), f[6]});
+                                      f[5] == QLatin1String("1"), f[6],
+                                      f[7] == QLatin1String("1")});
         }
         if (tree.Empty())
             ADD_FAILURE() << client.readAllStandardError().toStdString();
@@ -242,6 +269,23 @@ TEST_F(ScreenReader, EditorPreferencesAboutAndMemoByTheirCaptions) {
     EXPECT_EQ(editor.Labelled("Start"), QStringList{"combo box"}) << editor;
     EXPECT_EQ(editor.Labelled("Recurrence"), QStringList{"combo box"});
     EXPECT_EQ(editor.Labelled("Number of Times"), QStringList{"text"});
+    // The recurrence list is read with its choice, by its name and its chosen item, also once the
+    // user has chosen another.
+    const EditorForm& shown = *FindEditor(host->program().forms);
+    ASSERT_FALSE(shown.CmbRecurring.Text.empty());
+    EXPECT_EQ(editor.NamesLabelled("Recurrence", "combo box"),
+              QStringList{QString::fromStdString(shown.CmbRecurring.Text)})
+        << editor;
+    EXPECT_EQ(editor.Chosen("Recurrence"), shown.CmbRecurring.Text);
+    auto* recurrence = host->WindowOf(shown)->findChild<QComboBox*>(QStringLiteral("CmbRecurring"));
+    ASSERT_NE(recurrence, nullptr);
+    recurrence->setCurrentIndex(recurrence->count() - 1);
+    Pump(100);
+    ASSERT_EQ(shown.CmbRecurring.Text, recurrence->itemText(recurrence->count() - 1).toStdString());
+    const Tree chosen = Read().Window("dialog", QString::fromStdString(caption));
+    EXPECT_EQ(chosen.NamesLabelled("Recurrence", "combo box"),
+              QStringList{QString::fromStdString(shown.CmbRecurring.Text)});
+    EXPECT_EQ(chosen.Chosen("Recurrence"), shown.CmbRecurring.Text);
     EXPECT_EQ(editor.Count("label", "Appointment Header"), 1);
     EXPECT_TRUE(editor.Modal()) << "the editor is not exposed as modal";
     NoInternalNames(editor);
