@@ -33,6 +33,13 @@ class WindowAccessible : public QAccessibleWidget {
   public:
     WindowAccessible(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
 
+    // A window shown modally says so: a reader keeps to it until it is answered.
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.modal = widget()->isModal();
+        return s;
+    }
+
     int childCount() const override { return static_cast<int>(Children().size()); }
     QAccessibleInterface* child(int index) const override {
         const QList<QWidget*> all = Children();

@@ -1,7 +1,9 @@
 #include "qt/Bindings.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -12,6 +14,7 @@
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -26,6 +29,75 @@ namespace {
 
 QString Text(const std::string& s) {
     return QString::fromStdString(s);
+}
+
+// The option buttons sharing `button`'s container, in the order they were made.
+QList<QRadioButton*> GroupOf(const QRadioButton* button) {
+    QWidget* container = button->parentWidget();
+    return container ? container->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)
+                     : QList<QRadioButton*>{const_cast<QRadioButton*>(button)};
+}
+
+// A group of option buttons is one Tab stop: its chosen button, or its first while none is chosen.
+// The others keep the focus a click gives them.
+void KeepOneTabStop(const QRadioButton* button) {
+    const QList<QRadioButton*> group = GroupOf(button);
+    const auto chosen = std::find_if(group.begin(), group.end(),
+                                     [](const QRadioButton* b) { return b->isChecked(); });
+    const QRadioButton* stop = chosen != group.end() ? *chosen : group.value(0);
+    for (QRadioButton* b : group) {
+        const Qt::FocusPolicy policy = b == stop ? Qt::StrongFocus : Qt::ClickFocus;
+        if (b->focusPolicy() != policy)
+            b->setFocusPolicy(policy);
+    }
+}
+
+// The arrows on an option button choose the next (Down, Right) or the previous (Up, Left) usable
+// button of its group, round from the last to the first, and give it the focus.
+class OptionArrows : public QObject {
+  public:
+    explicit OptionArrows(QRadioButton* button) : QObject(button), button_(button) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != button_ || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        int step = 0;
+        if (key->key() == Qt::Key_Down || key->key() == Qt::Key_Right)
+            step = 1;
+        else if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Left)
+            step = -1;
+        if (step == 0)
+            return false;
+        QList<QRadioButton*> usable;
+        for (QRadioButton* b : GroupOf(button_)) {
+            if (b == button_ || (b->isVisible() && b->isEnabled()))
+                usable.append(b);
+        }
+        const qsizetype n = usable.size();
+        QRadioButton* next = usable.at((usable.indexOf(button_) + step + n) % n);
+        if (next != button_) {
+            next->setFocus(Qt::OtherFocusReason);
+            if (!next->isChecked())
+                next->click();
+        }
+        return true;
+    }
+
+  private:
+    QRadioButton* button_;
+};
+
+// The list of a combo box marks its chosen item, where a screen reader finds the box's value.
+void MarkChoice(QComboBox* combo) {
+    QItemSelectionModel* selection = combo->view()->selectionModel();
+    const QModelIndex chosen =
+        combo->model()->index(combo->currentIndex(), combo->modelColumn(), combo->rootModelIndex());
+    if (selection->currentIndex() != chosen || (chosen.isValid() && !selection->isSelected(chosen)))
+        selection->setCurrentIndex(chosen, QItemSelectionModel::ClearAndSelect);
 }
 
 }  // namespace
@@ -188,6 +260,7 @@ OptionButtonBinding::OptionButtonBinding(FormWindow& window, QRadioButton* butto
     : PlacedBinding(window, button, control), button_(button), option_(control) {
     // The model keeps the group: the widgets only show it.
     button->setAutoExclusive(false);
+    button->installEventFilter(new OptionArrows(button));
     QObject::connect(button, &QRadioButton::clicked, &window, [this, &window, click] {
         Unsettle();
         window.Run([this, &window, click](Program& p) {
@@ -209,6 +282,7 @@ void OptionButtonBinding::Refresh() {
         button_->setText(Text(option_.Caption));
     if (button_->isChecked() != option_.Value)
         button_->setChecked(option_.Value);
+    KeepOneTabStop(button_);
 }
 
 ButtonBinding::ButtonBinding(FormWindow& window, QPushButton* button,
@@ -263,6 +337,7 @@ ComboBoxBinding::ComboBoxBinding(FormWindow& window, QComboBox* combo, ComboBoxC
     QObject::connect(combo, &QComboBox::currentIndexChanged, &window,
                      [this, &window, &control, combo, click](int index) {
                          Unsettle();
+                         MarkChoice(combo);
                          window.Run([&control, index, text = combo->itemText(index).toStdString(),
                                      click](Program& p) {
                              control.ListIndex = index;
@@ -286,6 +361,7 @@ void ComboBoxBinding::Refresh() {
     const int index = list_.ListIndex < combo_->count() ? list_.ListIndex : -1;
     if (combo_->currentIndex() != index)
         combo_->setCurrentIndex(index);
+    MarkChoice(combo_);
 }
 
 SliderBinding::SliderBinding(FormWindow& window, QSlider* slider, SliderControl& control,

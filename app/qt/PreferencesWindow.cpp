@@ -52,12 +52,12 @@ PreferencesWindow::PreferencesWindow(FormHost& host, PreferencesForm& form)
     auto* screens = new QLabel(this);
     screens->setTextFormat(Qt::PlainText);
     Bind<LabelBinding>(QStringLiteral("Label1"), screens, f.Label1);
-    Bind<CheckBoxBinding>(QStringLiteral("chkGenVideo"), new QCheckBox(this), f.chkGenVideo,
-                          OnAutoReturnClick);
-    Bind<CheckBoxBinding>(QStringLiteral("chkToDoScreen"), new QCheckBox(this), f.chkToDoScreen,
-                          OnToDoScreenClick);
-    Bind<CheckBoxBinding>(QStringLiteral("chkMemoScreen"), new QCheckBox(this), f.chkMemoScreen,
-                          OnEventScreenClick);
+    auto* genVideo = Bind<CheckBoxBinding>(QStringLiteral("chkGenVideo"), new QCheckBox(this),
+                                           f.chkGenVideo, OnAutoReturnClick);
+    auto* toDo = Bind<CheckBoxBinding>(QStringLiteral("chkToDoScreen"), new QCheckBox(this),
+                                       f.chkToDoScreen, OnToDoScreenClick);
+    auto* memo = Bind<CheckBoxBinding>(QStringLiteral("chkMemoScreen"), new QCheckBox(this),
+                                       f.chkMemoScreen, OnEventScreenClick);
 
     Bind<ButtonBinding>(QStringLiteral("Enter"), new QPushButton(this), f.Enter,
                         OnPreferencesEnter);
@@ -66,6 +66,9 @@ PreferencesWindow::PreferencesWindow(FormHost& host, PreferencesForm& form)
     Bind<ButtonBinding>(QStringLiteral("CloseAll"), new QPushButton(this), f.CloseAll,
                         OnPreferencesExit);
     Refresh();
+    // The label over the check boxes says what they are about: a screen reader reads it with each.
+    for (QCheckBox* box : {genVideo, toDo, memo})
+        box->setAccessibleDescription(screens->text());
 }
 
 PreferencesWindow::~PreferencesWindow() {

@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -39,6 +40,9 @@ struct Node {
     QString name;
     bool showing = false;
     QString labelledBy;
+    bool modal = false;
+    QString description;
+    bool selected = false;
 };
 
 struct Tree {
@@ -56,6 +60,30 @@ struct Tree {
         }
         return sub;
     }
+    // The names of the objects of `role` that the label named `label` labels.
+    QStringList NamesLabelled(const QString& label, const QString& role) const {
+        QStringList names;
+        for (const Node& n : nodes) {
+            if (n.role == role && n.labelledBy.split(QLatin1Char('|')).contains(label))
+                names << n.name;
+        }
+        return names;
+    }
+    // The items chosen in the list of the combo box that the label named `label` labels, as a
+    // reader finds its value.
+    std::string Chosen(const QString& label) const {
+        QStringList chosen;
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            if (nodes[i].role != QLatin1String("combo box") ||
+                !nodes[i].labelledBy.split(QLatin1Char('|')).contains(label))
+                continue;
+            for (std::size_t j = i + 1; j < nodes.size() && nodes[j].depth > nodes[i].depth; ++j) {
+                if (nodes[j].role == QLatin1String("list item") && nodes[j].selected)
+                    chosen << nodes[j].name;
+            }
+        }
+        return chosen.join(QLatin1Char('|')).toStdString();
+    }
     // The roles of what the label named `label` labels.
     QStringList Labelled(const QString& label) const {
         QStringList roles;
@@ -65,6 +93,16 @@ struct Tree {
         }
         return roles;
     }
+    // The description of the object of `role` named `name`.
+    QString Description(const QString& role, const QString& name) const {
+        for (const Node& n : nodes) {
+            if (n.role == role && n.name == name)
+                return n.description;
+        }
+        return {};
+    }
+    // Whether the window at the top of this tree is exposed as modal.
+    bool Modal() const { return !nodes.empty() && nodes.front().modal; }
     int Count(const QString& role, const QString& name) const {
         return static_cast<int>(std::count_if(nodes.begin(), nodes.end(), [&](const Node& n) {
             return n.role == role && n.name == name;
@@ -120,8 +158,10 @@ struct ScreenReader : ::testing::Test {
         const QString out = QString::fromUtf8(client.readAllStandardOutput());
         for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             const QStringList f = line.split(QLatin1Char('\t'));
-            if (f.size() == 5)
-                tree.nodes.push_back({f[0].toInt(), f[1], f[2], f[3] == QLatin1String("1"), f[4]});
+            if (f.size() == 8)
+                tree.nodes.push_back({f[0].toInt(), f[1], f[2], f[3] == QLatin1String("1"), f[4],
+                                      f[5] == QLatin1String("1"), f[6],
+                                      f[7] == QLatin1String("1")});
         }
         if (tree.Empty())
             ADD_FAILURE() << client.readAllStandardError().toStdString();
@@ -163,6 +203,7 @@ TEST_F(ScreenReader, CalendarWindowDaysByDateSelectorsByWhatAClickDoes) {
     // The pictures and markers say nothing of their own.
     EXPECT_EQ(calendar.Count("label", "~"), 0);
     EXPECT_EQ(calendar.Names("image").size(), 0);
+    EXPECT_FALSE(calendar.Modal());
     NoInternalNames(all);
 }
 
@@ -228,7 +269,25 @@ TEST_F(ScreenReader, EditorPreferencesAboutAndMemoByTheirCaptions) {
     EXPECT_EQ(editor.Labelled("Start"), QStringList{"combo box"}) << editor;
     EXPECT_EQ(editor.Labelled("Recurrence"), QStringList{"combo box"});
     EXPECT_EQ(editor.Labelled("Number of Times"), QStringList{"text"});
+    // The recurrence list is read with its choice, by its name and its chosen item, also once the
+    // user has chosen another.
+    const EditorForm& shown = *FindEditor(host->program().forms);
+    ASSERT_FALSE(shown.CmbRecurring.Text.empty());
+    EXPECT_EQ(editor.NamesLabelled("Recurrence", "combo box"),
+              QStringList{QString::fromStdString(shown.CmbRecurring.Text)})
+        << editor;
+    EXPECT_EQ(editor.Chosen("Recurrence"), shown.CmbRecurring.Text);
+    auto* recurrence = host->WindowOf(shown)->findChild<QComboBox*>(QStringLiteral("CmbRecurring"));
+    ASSERT_NE(recurrence, nullptr);
+    recurrence->setCurrentIndex(recurrence->count() - 1);
+    Pump(100);
+    ASSERT_EQ(shown.CmbRecurring.Text, recurrence->itemText(recurrence->count() - 1).toStdString());
+    const Tree chosen = Read().Window("dialog", QString::fromStdString(caption));
+    EXPECT_EQ(chosen.NamesLabelled("Recurrence", "combo box"),
+              QStringList{QString::fromStdString(shown.CmbRecurring.Text)});
+    EXPECT_EQ(chosen.Chosen("Recurrence"), shown.CmbRecurring.Text);
     EXPECT_EQ(editor.Count("label", "Appointment Header"), 1);
+    EXPECT_TRUE(editor.Modal()) << "the editor is not exposed as modal";
     NoInternalNames(editor);
     host->Dispatch([](Program& p) {
         FindEditor(p.forms)->HeadingTxt.Text = "Dentist";
@@ -254,6 +313,10 @@ TEST_F(ScreenReader, EditorPreferencesAboutAndMemoByTheirCaptions) {
               (QStringList{"Auto Return To Main Video", "Show ToDo Screen", "Show Event Screen"}));
     EXPECT_EQ(prefs.Names("push button"), (QStringList{"Enter", "Cancel", "Exit Program"}));
     EXPECT_EQ(prefs.Count("label", "Screens"), 1);
+    // The "Screens" label is read with each of its check boxes.
+    for (const char* c : {"Auto Return To Main Video", "Show ToDo Screen", "Show Event Screen"})
+        EXPECT_EQ(prefs.Description("check box", c), "Screens") << c;
+    EXPECT_TRUE(prefs.Modal()) << "the preferences are not exposed as modal";
     NoInternalNames(prefs);
     host->Dispatch(OnPreferencesCancel);
 
@@ -265,6 +328,7 @@ TEST_F(ScreenReader, EditorPreferencesAboutAndMemoByTheirCaptions) {
     EXPECT_EQ(about.Names("label").mid(0, 2), (QStringList{"Brindle", "Version 1.0.0"})) << about;
     EXPECT_EQ(about.Names("push button"), (QStringList{"OK", "System Info..."}));
     EXPECT_EQ(about.Count("label", ""), 0);
+    EXPECT_TRUE(about.Modal()) << "the about box is not exposed as modal";
     host->Dispatch([](Program& p) { p.forms.Unload("frmAbout"); });
 
     // The memo, a dialog named by what it reminds of, its heading read once.
@@ -277,6 +341,7 @@ TEST_F(ScreenReader, EditorPreferencesAboutAndMemoByTheirCaptions) {
     const Tree memo = all.Window("dialog", "Reminder: Dentist");
     ASSERT_FALSE(memo.Empty()) << all;
     EXPECT_EQ(memo.Names("label"), QStringList{"Dentist"}) << memo;
+    EXPECT_TRUE(memo.Modal()) << "the memo is not exposed as modal";
 }
 
 // The text changes a screen reader is told of, counted while the program runs an event.

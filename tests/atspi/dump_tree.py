@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Prints what a screen reader finds of one running program through AT-SPI: one line per
-accessible object, "depth<TAB>role<TAB>name<TAB>showing<TAB>labelled by" (showing 1 or 0;
-the names of the objects that label it, joined by "|"), depth-first.
+accessible object, "depth<TAB>role<TAB>name<TAB>showing<TAB>labelled by<TAB>modal<TAB>description<TAB>selected"
+(showing, modal and selected 1 or 0; the names of the objects that label it, joined by "|"), depth-first.
 
 usage: dump_tree.py PID [SECONDS]  -- waits up to SECONDS (default 10) for the program to appear.
 """
@@ -26,14 +26,22 @@ def find_application(pid, seconds):
     return None
 
 
+def flat(text):
+    return (text or "").replace("\t", " ").replace("\n", " ")
+
+
 def dump(node, depth, out):
-    name = (node.name or "").replace("\t", " ").replace("\n", " ")
-    showing = 1 if node.getState().contains(pyatspi.STATE_SHOWING) else 0
+    name = flat(node.name)
+    states = node.getState()
+    showing = 1 if states.contains(pyatspi.STATE_SHOWING) else 0
+    modal = 1 if states.contains(pyatspi.STATE_MODAL) else 0
+    selected = 1 if states.contains(pyatspi.STATE_SELECTED) else 0
     labels = []
     for relation in node.getRelationSet():
         if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
             labels += [relation.getTarget(i).name for i in range(relation.getNTargets())]
-    out.append(f"{depth}\t{node.getRoleName()}\t{name}\t{showing}\t{'|'.join(labels)}")
+    out.append(f"{depth}\t{node.getRoleName()}\t{name}\t{showing}\t{'|'.join(labels)}"
+               f"\t{modal}\t{flat(node.description)}\t{selected}")
     for i in range(node.childCount):
         child = node.getChildAtIndex(i)
         if child is not None:

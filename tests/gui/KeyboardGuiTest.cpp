@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 #include "editor/EditorForm.h"
 #include "events/Preferences.h"
@@ -155,6 +156,62 @@ TEST_F(WmKeyboard, PreferencesEscapeCancelsAndReturnPressesEnter) {
     EXPECT_TRUE(WaitUntil(
         [&] { return program().CalendarWindow && program().CalendarWindow->Name == "SmallForm"; },
         5000));
+}
+
+// Each group of option buttons is one Tab stop, its chosen button; the arrows choose within the
+// group, round from its last button to its first.
+TEST_F(WmKeyboard, EachGroupOfOptionButtonsIsOneTabStopAndTheArrowsChooseWithinIt) {
+    host->Dispatch(OnPreferencesPictureClick);
+    ASSERT_NE(Focused("frmPreferences"), nullptr);
+    const auto& form = *static_cast<PreferencesForm*>(program().forms.Find("frmPreferences"));
+    auto chosen = [](const auto& group) {
+        return static_cast<int>(
+            std::find_if(group.begin(), group.end(), [](const auto& o) { return o.Value; }) -
+            group.begin());
+    };
+    // The option buttons Tab stops at, going twice round the window.
+    auto optionStops = [&] {
+        QStringList stops;
+        for (int i = 0; i < 24; ++i) {
+            Press("Tab");
+            const QString name = FocusName();
+            if (name.startsWith(QStringLiteral("Opt")) && !stops.contains(name))
+                stops << name;
+        }
+        stops.sort();
+        return stops.join(QLatin1Char(' ')).toStdString();
+    };
+    auto expectedStops = [&] {
+        return QStringLiteral("OptScreenSize%1 OptSnooze%2")
+            .arg(chosen(form.OptScreenSize))
+            .arg(chosen(form.OptSnooze))
+            .toStdString();
+    };
+    ASSERT_LT(chosen(form.OptScreenSize), 3);
+    ASSERT_LT(chosen(form.OptSnooze), 4);
+    EXPECT_EQ(optionStops(), expectedStops());
+
+    for (int i = 0; i < 12 && !FocusName().startsWith(QStringLiteral("OptScreenSize")); ++i)
+        Press("Tab");
+    ASSERT_TRUE(FocusName().startsWith(QStringLiteral("OptScreenSize")))
+        << FocusName().toStdString();
+    int at = chosen(form.OptScreenSize);
+    struct Step {
+        const char* key;
+        int move;
+    };
+    for (const Step step : {Step{"Down", 1}, Step{"Right", 1}, Step{"Down", 1}, Step{"Up", -1},
+                            Step{"Left", -1}, Step{"Left", -1}, Step{"Right", 1}}) {
+        SCOPED_TRACE(step.key);
+        at = (at + step.move + 3) % 3;
+        Press(step.key);
+        EXPECT_EQ(FocusName().toStdString(), "OptScreenSize" + std::to_string(at));
+        EXPECT_EQ(chosen(form.OptScreenSize), at);
+    }
+    // Tab now stops at the new choice only.
+    EXPECT_EQ(optionStops(), expectedStops());
+    Press("Escape");
+    EXPECT_TRUE(Gone("frmPreferences"));
 }
 
 TEST_F(WmKeyboard, DayFocusByKeysThenReturnOpensTheEditorWithTheFocusInTheHeading) {
