@@ -14,6 +14,7 @@
 namespace brindle {
 namespace {
 
+using test::AsBytes;
 using test::RunAgenda;
 using test::RunProgram;
 using test::RunResult;
@@ -81,10 +82,6 @@ std::string ExpectedJson(const std::vector<AppointmentRecord>& plain,
     }
     out += "]}\n";
     return out;
-}
-
-Bytes AsBytes(const std::string& s) {
-    return Bytes(s.begin(), s.end());
 }
 
 // The export read back by an independent reader (Python's icalendar package): every field of

@@ -53,6 +53,10 @@ inline void WriteStore(const TempFolder& folder, const std::vector<AppointmentRe
     WriteStoredRecords(folder, stored, settings);
 }
 
+inline Bytes AsBytes(const std::string& s) {
+    return Bytes(s.begin(), s.end());
+}
+
 struct RunResult {
     int Status = -1;
     std::string Out;

@@ -25,14 +25,11 @@ constexpr double kSlowerBy = 1;
 #endif
 
 using namespace std::chrono;
+using test::AsBytes;
 using test::RunAgenda;
 using test::RunProgram;
 using test::RunResult;
 using test::TempFolder;
-
-Bytes AsBytes(const std::string& s) {
-    return Bytes(s.begin(), s.end());
-}
 
 // The records of a series as the program stores them: `first` and every date after it.
 std::vector<AppointmentRecord> Series(AppointmentRecord first,

@@ -13,14 +13,11 @@
 namespace brindle {
 namespace {
 
+using test::AsBytes;
 using test::RunAgenda;
 using test::RunProgram;
 using test::RunResult;
 using test::TempFolder;
-
-Bytes AsBytes(const std::string& s) {
-    return Bytes(s.begin(), s.end());
-}
 
 // Appointments at noon across the years, and in the weeks around a change to summer time.
 const std::vector<const char*> kDates = {"5/01/1975",  "1/07/1975",  "15/01/2000", "15/07/2000",

@@ -16,6 +16,7 @@
 namespace brindle {
 namespace {
 
+using test::AsBytes;
 using test::Env;
 using test::FreePort;
 using test::RunAgenda;
@@ -26,10 +27,6 @@ using test::WithHeading;
 
 constexpr const char* kRadicale = "/usr/lib/python3/dist-packages/radicale";
 constexpr const char* kClient = BRINDLE_AGENDA_TEST_DIR "/caldav_client.py";
-
-Bytes AsBytes(const std::string& s) {
-    return Bytes(s.begin(), s.end());
-}
 
 // Radicale with two users, ana (password "secret") and bob ("other"), each allowed only their
 // own collections, and ana's calendar "brindle".

@@ -13,14 +13,11 @@ namespace brindle {
 namespace {
 
 using namespace std::chrono;
+using test::AsBytes;
 using test::RunAgenda;
 using test::RunResult;
 using test::StartedProgram;
 using test::TempFolder;
-
-Bytes AsBytes(const std::string& s) {
-    return Bytes(s.begin(), s.end());
-}
 
 std::string Event(const std::string& uid, const std::string& date, const std::string& summary) {
     return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VEVENT\r\nUID:" + uid +

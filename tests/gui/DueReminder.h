@@ -26,24 +26,34 @@ inline void MakeChangingClip(const std::string& path) {
     ASSERT_EQ(std::system(line.c_str()), 0) << line;
 }
 
+// One appointment, `heading`, from `due` for ten minutes, reminded by the memo.
+inline AppointmentRecord DueMemo(const QDateTime& due, const std::string& heading) {
+    AppointmentRecord r;
+    r.EventDate = MakeDateText(due.date().day(), due.date().month(), due.date().year());
+    r.StartTime = due.time().toString(QStringLiteral("HH:mm:ss")).toStdString();
+    r.EndTime = due.addSecs(600).time().toString(QStringLiteral("HH:mm:ss")).toStdString();
+    r.MemoReminder = 1;
+    r.Heading = EncodeText(ScramblingKeys{}.TextKey, heading);
+    return r;
+}
+
+// Gives `program` the one appointment `r`, watched by a large window with delayed reminders on.
+inline void WriteOnlyAppointment(ProgramUnderTest& program, const AppointmentRecord& r) {
+    program.WriteFile("VOD.amc", EncodeSettings(SettingsRecord{"L", 1, 0, 1, 10}));
+    program.WriteFile("Details.amc", EncodeAppointmentFile({r, AppointmentRecord{}}));
+}
+
 // Gives `program` one appointment, `heading`, from `due` for ten minutes, reminded by the memo
 // and by `clip` looping in the large window.
 inline void WriteDueReminder(ProgramUnderTest& program, const QDateTime& due,
                              const std::string& clip, const std::string& heading) {
-    AppointmentRecord r;
-    const ScramblingKeys keys;
-    r.EventDate = MakeDateText(due.date().day(), due.date().month(), due.date().year());
-    r.StartTime = due.time().toString(QStringLiteral("HH:mm:ss")).toStdString();
-    r.EndTime = due.addSecs(600).time().toString(QStringLiteral("HH:mm:ss")).toStdString();
+    AppointmentRecord r = DueMemo(due, heading);
     r.VideoReminder = 1;
-    r.MemoReminder = 1;
-    r.VideoFile = EncodeText(keys.PathKey, clip);
+    r.VideoFile = EncodeText(ScramblingKeys{}.PathKey, clip);
     r.ClipEnd = 20;
     r.LoopVideo = 1;
     r.VideoAspect = 1;
-    r.Heading = EncodeText(keys.TextKey, heading);
-    program.WriteFile("VOD.amc", EncodeSettings(SettingsRecord{"L", 1, 0, 1, 10}));
-    program.WriteFile("Details.amc", EncodeAppointmentFile({r, AppointmentRecord{}}));
+    WriteOnlyAppointment(program, r);
 }
 
 }  // namespace brindle::test

@@ -259,16 +259,7 @@ TEST_F(ReminderInProgram, AWaitingMemoLeavesTheKeyboardWithTheProgramTheUserChos
     const QDateTime now = QDateTime::currentDateTime();
     if (now.time() > QTime(23, 50))
         GTEST_SKIP() << "too close to midnight for a window of minutes";
-    const QDateTime due = now.addSecs(5);
-    AppointmentRecord r;
-    const ScramblingKeys keys;
-    r.EventDate = MakeDateText(due.date().day(), due.date().month(), due.date().year());
-    r.StartTime = due.time().toString(QStringLiteral("HH:mm:ss")).toStdString();
-    r.EndTime = due.addSecs(600).time().toString(QStringLiteral("HH:mm:ss")).toStdString();
-    r.MemoReminder = 1;
-    r.Heading = EncodeText(keys.TextKey, "Water the plants");
-    program.WriteFile("VOD.amc", EncodeSettings(SettingsRecord{"L", 1, 0, 1, 10}));
-    program.WriteFile("Details.amc", EncodeAppointmentFile({r, AppointmentRecord{}}));
+    WriteOnlyAppointment(program, DueMemo(now.addSecs(5), "Water the plants"));
     CapsLockWatch caps;
     program.Start();
     const auto w = probe.WaitForRole(QStringLiteral("LargeForm"), 15000);
@@ -307,16 +298,8 @@ TEST_F(ReminderInProgram, ARestartInsideItsWindowShowsOnlyAnUnansweredMemoAgain)
     for (const bool answered : {true, false}) {
         SCOPED_TRACE(answered ? "answered No" : "not answered");
         ProgramUnderTest run;
-        const QDateTime due = QDateTime::currentDateTime().addSecs(4);
-        AppointmentRecord r;
-        const ScramblingKeys keys;
-        r.EventDate = MakeDateText(due.date().day(), due.date().month(), due.date().year());
-        r.StartTime = due.time().toString(QStringLiteral("HH:mm:ss")).toStdString();
-        r.EndTime = due.addSecs(600).time().toString(QStringLiteral("HH:mm:ss")).toStdString();
-        r.MemoReminder = 1;
-        r.Heading = EncodeText(keys.TextKey, "Call the garage");
-        run.WriteFile("VOD.amc", EncodeSettings(SettingsRecord{"L", 1, 0, 1, 10}));
-        run.WriteFile("Details.amc", EncodeAppointmentFile({r, AppointmentRecord{}}));
+        WriteOnlyAppointment(run,
+                             DueMemo(QDateTime::currentDateTime().addSecs(4), "Call the garage"));
 
         run.Start();
         ASSERT_TRUE(probe.WaitForRole(QStringLiteral("LargeForm"), 15000));
